@@ -1,0 +1,48 @@
+// The 10 x 10 board of gems: the match rule, exchanges, the move search, and the
+// two operations that put new gems on it. Pure logic; the drawing members are
+// defined by the display library.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int BoardSize = 10;
+inline constexpr int CellCount = BoardSize * BoardSize;
+inline constexpr int GemKindCount = 8;
+
+// Where the board stands on the 1024 x 768 screen; drawing, the selection mark
+// and the hit test all use these.
+inline constexpr int CellSize = 75;
+inline constexpr int BoardOriginX = 265;
+inline constexpr int BoardOriginY = 9;
+
+// A GemKind is a plain integer 0..7; kind n is drawn from "res/diamond<n>".
+using GemKind = std::int32_t;
+
+// One flag (0 or 1) per cell in the board's index order: set for every cell of a
+// run of three or more in a row or a column.
+struct MatchMarks {
+  std::int32_t flags[CellCount];
+};
+
+class GemSprites;
+
+// Exactly 100 cells in index order (row * 10 + column, row 0 at the top).
+struct Board {
+  std::int32_t cells[CellCount];
+
+  void Clear();
+  void MarkMatches(MatchMarks& marks) const;
+  std::int32_t CountMatches() const;
+  void Swap(std::int32_t column1, std::int32_t row1, std::int32_t column2, std::int32_t row2);
+  bool HasMove();
+  void CollapseAndRefill();
+  void Generate();
+  // Step of Generate: bumps the centre of each run by one kind until none is left.
+  void RemoveRuns();
+
+  void Draw(int originX, int originY, const GemSprites& sprites) const;
+  void DrawVanishing(int originX, int originY, const GemSprites& sprites, int size) const;
+  void DrawZoomed(int originX, int originY, const GemSprites& sprites, unsigned step) const;
+};
+
+static_assert(sizeof(Board) == CellCount * sizeof(std::int32_t), "a Board is its 100 cells and nothing else");

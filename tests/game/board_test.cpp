@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "board_fixtures.h"
+#include "game/board.h"
+
+namespace {
+
+Board Pattern(int modulus) {
+  Board board;
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column) board.cells[row * BoardSize + column] = (column + row) % modulus;
+  return board;
+}
+
+struct MatchCase {
+  const char* name;
+  const char* rows[BoardSize];
+  int expected;
+};
+
+const MatchCase matchCases[] = {
+    {"no run", {}, 0},
+    {"four in columns 2 to 5", {"..4444"}, 4},
+    {"whole row", {"5555555555"}, 10},
+    {"whole column", {"6", "6", "6", "6", "6", "6", "6", "6", "6", "6"}, 10},
+    {"L sharing its corner", {"777", "7", "7"}, 5},
+    {"cross at the centres", {".", "..4", ".444", "..4"}, 5},
+    {"no wrap from row end to next row", {"........55", "5"}, 0},
+    {"no wrap from column bottom to top", {"6", ".", ".", ".", ".", ".", ".", ".", "6", "6"}, 0},
+    {"two separate runs", {"444", ".", ".", ".", "......555"}, 6},
+};
+
+TEST(BoardMatchRule, CountsTheCellsOfEveryRun) {
+  for (const auto& c : matchCases) {
+    const Board board = BoardFromRows(RunFreeBoard(), c.rows);
+    EXPECT_EQ(board.CountMatches(), c.expected) << c.name;
+  }
+}
+
+TEST(BoardMatchRule, MarksExactlyTheRunCells) {
+  const Board board = BoardFromRows(RunFreeBoard(), {"777", "7", "7"});
+  MatchMarks marks;
+  board.MarkMatches(marks);
+  for (int i = 0; i < CellCount; ++i) {
+    const bool inL = i == 0 || i == 1 || i == 2 || i == 10 || i == 20;
+    EXPECT_EQ(marks.flags[i], inL ? 1 : 0) << "cell " << i;
+  }
+}
+
+TEST(BoardMatchRule, ClearedBoardIsAllKindZeroAndAllMatched) {
+  Board board = Pattern(3);
+  board.Clear();
+  for (const auto cell : board.cells) EXPECT_EQ(cell, 0);
+  EXPECT_EQ(board.CountMatches(), 100);
+  EXPECT_TRUE(board.HasMove());
+}
+
+TEST(BoardHasMove, DiagonalPatterns) {
+  struct {
+    const char* name;
+    int modulus;
+    bool hasMove;
+  } const cases[] = {{"(column + row) mod 8", 8, false}, {"(column + row) mod 2", 2, true}};
+  for (const auto& c : cases) {
+    Board board = Pattern(c.modulus);
+    const Board before = board;
+    EXPECT_EQ(board.CountMatches(), 0) << c.name;
+    EXPECT_EQ(board.HasMove(), c.hasMove) << c.name;
+    EXPECT_TRUE(SameCells(board, before)) << c.name << ": HasMove changed the board";
+  }
+}
+
+TEST(BoardHasMove, FindsAVerticalOnlyMove) {
+  // Column 0 reads 4, 4, 5, 4 from the top on a board without moves: only the
+  // vertical exchange of rows 2 and 3 of that column makes a match.
+  Board board = BoardFromRows(Pattern(8), {"4", "4", "5", "4"});
+  ASSERT_EQ(board.CountMatches(), 0);
+  EXPECT_TRUE(board.HasMove());
+}
+
+TEST(BoardSwap, SelfIsIdentityAndTwiceRestores) {
+  Board board = RunFreeBoard();
+  const Board before = board;
+  board.Swap(3, 4, 3, 4);
+  EXPECT_TRUE(SameCells(board, before));
+  board.Swap(2, 7, 3, 7);
+  EXPECT_EQ(board.cells[72], before.cells[73]);
+  EXPECT_EQ(board.cells[73], before.cells[72]);
+  board.Swap(2, 7, 3, 7);
+  EXPECT_TRUE(SameCells(board, before));
+}
+
+}  // namespace
