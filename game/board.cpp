@@ -6,6 +6,21 @@ namespace {
 
 constexpr int Index(int column, int row) { return row * BoardSize + column; }
 
+// True when cell `index` is part of a run of three or more of its kind in its row
+// or its column: counts its equal neighbours outward in each line.
+bool InRun(const std::int32_t (&cells)[CellCount], int index) {
+  const std::int32_t kind = cells[index];
+  const int column = index % BoardSize, row = index / BoardSize;
+  int across = 1;
+  for (int c = column - 1; c >= 0 && cells[Index(c, row)] == kind; --c) ++across;
+  for (int c = column + 1; c < BoardSize && cells[Index(c, row)] == kind; ++c) ++across;
+  if (across >= 3) return true;
+  int down = 1;
+  for (int r = row - 1; r >= 0 && cells[Index(column, r)] == kind; --r) ++down;
+  for (int r = row + 1; r < BoardSize && cells[Index(column, r)] == kind; ++r) ++down;
+  return down >= 3;
+}
+
 }  // namespace
 
 void Board::Clear() {
@@ -46,23 +61,28 @@ void Board::Swap(std::int32_t column1, std::int32_t row1, std::int32_t column2, 
   cells[Index(column2, row2)] = first;
 }
 
-// Brute force: 180 trial exchanges, each undone before its count is looked at,
-// so the board is the same on return whichever way it returns.
+// Answers whether any of the 180 trial exchanges of neighbours (rows first, then
+// columns) leaves a match on the board, and leaves the board as it found it.
+// Asking CountMatches after each trial costs about 50 us here; this gives the same
+// answer in a few: a board that already holds a run keeps one through some trial
+// (a run touches at most 10 of the 180 pairs), and on a board without runs a trial
+// can only make a run through one of the two cells it moved.
 bool Board::HasMove() {
+  if (CountMatches() != 0) return true;
   for (int row = 0; row < BoardSize; ++row) {
     for (int column = 1; column < BoardSize; ++column) {
       Swap(column - 1, row, column, row);
-      const std::int32_t count = CountMatches();
+      const bool made = InRun(cells, Index(column - 1, row)) || InRun(cells, Index(column, row));
       Swap(column - 1, row, column, row);
-      if (count != 0) return true;
+      if (made) return true;
     }
   }
   for (int row = 1; row < BoardSize; ++row) {
     for (int column = 0; column < BoardSize; ++column) {
       Swap(column, row - 1, column, row);
-      const std::int32_t count = CountMatches();
+      const bool made = InRun(cells, Index(column, row - 1)) || InRun(cells, Index(column, row));
       Swap(column, row - 1, column, row);
-      if (count != 0) return true;
+      if (made) return true;
     }
   }
   return false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 #include "board_fixtures.h"
 #include "game/board.h"
 
@@ -76,6 +79,41 @@ TEST(BoardHasMove, FindsAVerticalOnlyMove) {
   Board board = BoardFromRows(Pattern(8), {"4", "4", "5", "4"});
   ASSERT_EQ(board.CountMatches(), 0);
   EXPECT_TRUE(board.HasMove());
+}
+
+// The answer of the full search: every trial exchange, then a count of the whole board.
+bool HasMoveByFullSearch(const Board& board) {
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column)
+      for (const auto& [toColumn, toRow] : {std::pair{column + 1, row}, std::pair{column, row + 1}}) {
+        if (toColumn >= BoardSize || toRow >= BoardSize) continue;
+        Board trial = board;
+        trial.Swap(column, row, toColumn, toRow);
+        if (trial.CountMatches() != 0) return true;
+      }
+  return false;
+}
+
+TEST(BoardHasMove, AgreesWithTheFullSearchOnManyBoards) {
+  std::mt19937 random(7);
+  int withMove = 0, withoutMove = 0;
+  for (int n = 0; n < 3000; ++n) {
+    // Few-kind random fills hold runs; the no-move diagonal with a few cells
+    // changed sits right at the edge between move and no move.
+    Board board = Pattern(8);
+    if (n % 3 == 0) {
+      for (auto& cell : board.cells) cell = static_cast<std::int32_t>(random() % 3);
+    } else {
+      for (int k = 0; k < n % 4 + 1; ++k) board.cells[random() % CellCount] = static_cast<std::int32_t>(random() % 8);
+    }
+    const Board before = board;
+    const bool expected = HasMoveByFullSearch(board);
+    ASSERT_EQ(board.HasMove(), expected) << "board " << n;
+    ASSERT_TRUE(SameCells(board, before)) << "board " << n;
+    (expected ? withMove : withoutMove)++;
+  }
+  EXPECT_GT(withMove, 100);
+  EXPECT_GT(withoutMove, 100);
 }
 
 TEST(BoardSwap, SelfIsIdentityAndTwiceRestores) {
