@@ -1,0 +1,104 @@
+#include "app/best_score_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The folder part of a path ("." for a bare name), into a fixed buffer.
+void FolderOf(const char* path, char (&folder)[PATH_MAX]) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) {
+    std::snprintf(folder, sizeof folder, ".");
+  } else if (slash == path) {
+    std::snprintf(folder, sizeof folder, "/");
+  } else {
+    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - path), path);
+  }
+}
+
+}  // namespace
+
+std::int32_t ReadLeadingInteger(const char* text) {
+  while (IsSpace(*text)) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  std::uint32_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) value = value * 10u + static_cast<std::uint32_t>(*text - '0');
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);  // modular since C++20
+}
+
+bool BestScoreFileRead(const char* path, PreviousResult& previous) {
+  std::memset(previous.text, 0, sizeof previous.text);
+  previous.length = 0;
+  // Read and write, never create: a file that is missing or read-only is left alone.
+  const int fd = open(path, O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::size_t got = 0;
+  while (got < sizeof previous.text - 1) {
+    const ssize_t n = read(fd, previous.text + got, sizeof previous.text - 1 - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  previous.length = std::strlen(previous.text);  // up to the first zero byte
+  return true;
+}
+
+bool BestScoreFileReplace(const char* path, const char* text, std::size_t length) {
+  // A link named "result" keeps pointing where it did: the file it names is replaced.
+  char target[PATH_MAX];
+  if (realpath(path, target) == nullptr) return false;
+  struct stat old;
+  if (stat(target, &old) != 0) return false;
+
+  char temporary[PATH_MAX + 8];
+  std::snprintf(temporary, sizeof temporary, "%s.new", target);
+  unlink(temporary);  // a leftover of an earlier interrupted write
+  const int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, text, length) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
+  if (close(fd) != 0 || !written || rename(temporary, target) != 0) {
+    unlink(temporary);
+    return false;
+  }
+  // The rename itself must reach the disk, or a power cut could bring the old name back.
+  char folder[PATH_MAX];
+  FolderOf(target, folder);
+  const int folderFd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    fsync(folderFd);
+    close(folderFd);
+  }
+  return true;
+}
+
+bool BestScoreFileKeepBetter(const char* path, const PreviousResult& previous, const char* scoreText) {
+  if (ReadLeadingInteger(scoreText) <= ReadLeadingInteger(previous.text)) return false;
+  if (!BestScoreFileReplace(path, scoreText, std::strlen(scoreText))) {
+    std::fprintf(stderr, "tessaly: could not store the best score in \"%s\": %s\n", path, std::strerror(errno));
+  }
+  return true;
+}

@@ -1,0 +1,33 @@
+// The best-score file "result": its text is read and shown at the end of a game,
+// and replaced by the final result when that scores more. The file is never
+// created, and it is replaced atomically, so that no failure and no kill at any
+// moment leaves it empty or half written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The previous text: at most 255 bytes of the file, cut at its first zero byte.
+struct PreviousResult {
+  char text[256];
+  std::size_t length;
+};
+
+// The leading integer of a text as the C library's atoi reads it (white space,
+// one sign, digits), built as value * 10 + digit modulo 2^32 so that digits beyond
+// 32 bits wrap instead of overflowing.
+std::int32_t ReadLeadingInteger(const char* text);
+
+// Opens the file for reading and writing (so one that is missing or not writable
+// is left alone) and reads its previous text. False when it cannot be opened.
+bool BestScoreFileRead(const char* path, PreviousResult& previous);
+
+// Puts `text` in place of the file's content: written to a temporary file in the
+// same folder, flushed, renamed over the file, and the folder flushed. False (the
+// old file untouched) when any step fails.
+bool BestScoreFileReplace(const char* path, const char* text, std::size_t length);
+
+// The end-of-game rule: when the score text's leading number beats the previous
+// text's, the score text replaces the file; a tie or less leaves it exactly as it
+// was. True when the score text won.
+bool BestScoreFileKeepBetter(const char* path, const PreviousResult& previous, const char* scoreText);

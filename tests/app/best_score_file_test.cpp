@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/best_score_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BestScoreFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tessaly-result-XXXXXX";
+    folder = mkdtemp(pattern);
+    path = (folder / "result").string();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  void Put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  std::string Content() const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path folder;
+  std::string path;
+};
+
+TEST(ReadLeadingInteger, ReadsAsAtoiWithWrapping) {
+  struct {
+    const char* text;
+    std::int32_t value;
+  } const cases[] = {
+      {"", 0},
+      {"1234 (Level 3)", 1234},
+      {"  \t\n\v\f\r42", 42},
+      {"+7", 7},
+      {"-15 (Level 1)", -15},
+      {"Level 9", 0},
+      {"- 5", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", static_cast<std::int32_t>(2147483648u)},  // wraps to INT32_MIN
+      {"4294967297", 1},                                      // 2^32 + 1
+      {"-2147483648", static_cast<std::int32_t>(2147483648u)},
+      {"99999999999999999999", static_cast<std::int32_t>(1661992959u)},  // 10^20 - 1 mod 2^32
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadLeadingInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(BestScoreFile, KeepsTheBetterResult) {
+  struct Case {
+    const char* name;
+    std::string before;
+    const char* scoreText;
+    std::string shown;  // the previous text as read
+    std::string after;
+  } const cases[] = {
+      {"higher score replaces", "100 (Level 2)", "250 (Level 1)", "100 (Level 2)", "250 (Level 1)"},
+      {"tie keeps the previous text", "250 (Level 9) kept", "250 (Level 1)", "250 (Level 9) kept", "250 (Level 9) kept"},
+      {"lower score keeps it", "900 (Level 4)", "250 (Level 5)", "900 (Level 4)", "900 (Level 4)"},
+      {"empty file counts as 0: a score wins", "", "21 (Level 1)", "", "21 (Level 1)"},
+      {"empty file and a score of 0: stays empty", "", "0 (Level 1)", "", ""},
+      {"no leading number counts as 0", "best ever", "7 (Level 1)", "best ever", "7 (Level 1)"},
+      {"negative number loses to 0", "-5 (Level 1)", "0 (Level 1)", "-5 (Level 1)", "0 (Level 1)"},
+      {"zero byte: only what is before it is shown and compared", std::string("300\0 9999", 9), "200 (Level 1)", "300",
+       std::string("300\0 9999", 9)},
+      {"zero byte: a better score replaces all of it", std::string("30\0 9999", 8), "200 (Level 1)", "30",
+       "200 (Level 1)"},
+      {"longer than 255 bytes: only 255 read, the file kept whole when it wins", "5000" + std::string(400, 'x'),
+       "10 (Level 1)", "5000" + std::string(251, 'x'), "5000" + std::string(400, 'x')},
+      {"digits beyond 32 bits wrap: 4294967297 is 1", "4294967297", "2 (Level 1)", "4294967297", "2 (Level 1)"},
+  };
+  for (const auto& c : cases) {
+    Put(c.before);
+    PreviousResult previous;
+    ASSERT_TRUE(BestScoreFileRead(path.c_str(), previous)) << c.name;
+    EXPECT_EQ(std::string(previous.text, previous.length), c.shown) << c.name;
+    BestScoreFileKeepBetter(path.c_str(), previous, c.scoreText);
+    EXPECT_EQ(Content(), c.after) << c.name;
+  }
+}
+
+TEST_F(BestScoreFile, MissingFileIsNotCreated) {
+  PreviousResult previous;
+  EXPECT_FALSE(BestScoreFileRead(path.c_str(), previous));
+  EXPECT_EQ(previous.length, 0u);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(BestScoreFile, ReadOnlyFileIsLeftAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  Put("5 (Level 1)");
+  fs::permissions(path, fs::perms::owner_read);
+  PreviousResult previous;
+  EXPECT_FALSE(BestScoreFileRead(path.c_str(), previous));
+}
+
+TEST_F(BestScoreFile, ReplaceKeepsModeAndFollowsALink) {
+  const std::string target = (folder / "scores").string();
+  std::ofstream(target) << "1 (Level 1)";
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(target, path);
+  ASSERT_TRUE(BestScoreFileReplace(path.c_str(), "99 (Level 2)", 12));
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(Content(), "99 (Level 2)");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_FALSE(fs::exists(target + ".new"));
+}
+
+// A writer killed at any moment of a rewrite leaves the old text or the new one,
+// never an empty or partial file.
+TEST_F(BestScoreFile, KillAtAnyMomentLeavesOldOrNewText) {
+  const std::string texts[2] = {"123456 (Level 7)", "654321 (Level 8)"};
+  Put(texts[0]);
+  std::mt19937 random(99);
+  for (int round = 0; round < 60; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (unsigned i = 1;; ++i) BestScoreFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string content = Content();
+    ASSERT_TRUE(content == texts[0] || content == texts[1]) << "round " << round << ": \"" << content << '"';
+  }
+}
+
+}  // namespace
