@@ -1,0 +1,51 @@
+// The music, standing in for the closed library's streams: one GStreamer playbin playing a file in a
+// gapless loop or an internet address passed through. Opens are bounded, the bus is drained from the
+// game's thread (no GLib main loop), an error ends the music and never the game. With no sound device
+// GStreamer falls back to a fake sink and the music plays silently. Every call returns and does
+// nothing harmful when the music is not open.
+#pragma once
+
+#include <cstdint>
+
+// What one look at the bus found.
+enum class MusicEvent : std::int32_t {
+  None,     // nothing (more) to report
+  Playing,  // an open begun by MusicReopen has prerolled and now plays
+  Ended,    // the stream ended (an internet station stopped sending); the music is stopped
+  Failed,   // an error: the music is stopped
+};
+
+// Opens `path` (a file name, made a file:// address) to play in a gapless loop. Waits at most
+// `boundMs` milliseconds of real time for the first preroll or an error. 1 when it now plays; on 0
+// nothing is left open.
+std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs);
+// Opens an internet address, passed through as it is; bounded and reported as MusicOpenFile.
+std::int32_t MusicOpenUrl(const char* url, std::uint32_t boundMs);
+// 1 while a music is open: playing, stopped after an end or error, or reopening.
+std::int32_t MusicIsOpen();
+// 1 while it plays (it prerolled and has neither ended nor failed since).
+std::int32_t MusicIsPlaying();
+// Starts the open music over from its address and returns at once; MusicPoll later reports
+// Playing, Ended or Failed. Its caller bounds the wait (MusicStop ends an attempt).
+void MusicReopen();
+// Stops the music (its volume and address are kept for MusicReopen).
+void MusicStop();
+// One message from the bus, handled; call until it returns None. Never blocks.
+MusicEvent MusicPoll();
+// Releases the playbin. Safe when never opened.
+void MusicClose();
+
+// Volume on the scale 0..100, as desktop mixers show it (cubic). 0 when no music is open.
+std::int32_t MusicGetVolume();
+void MusicSetVolume(std::int32_t volume);
+
+// Tests: from the next open on, the music goes to a fake sink that keeps real time and has a probe.
+void MusicUseFakeSink();
+// What the probe has seen since the last reset: decoded frames (stereo, 44100 Hz) and the
+// largest magnitude of a 16-bit sample.
+struct MusicProbe {
+  std::uint64_t frames;
+  std::int32_t peak;
+};
+MusicProbe MusicReadProbe();
+void MusicResetProbe();

@@ -1,0 +1,25 @@
+// Click samples, standing in for the closed library's sample calls: SDL2_mixer at 44100 Hz with a
+// 512-frame buffer (11.6 ms). A sample sounds at most 5 times at once; a play returns at once.
+// Without a device every call returns and does nothing.
+#pragma once
+
+#include <cstdint>
+
+// A loaded sample; index 0 is no sample (a failed load), and playing it does nothing.
+struct SoundSample {
+  std::int32_t index;
+};
+
+inline constexpr std::int32_t SoundMaxSamples = 4;
+inline constexpr std::int32_t SoundPlaybacksPerSample = 5;
+
+// Opens the device (SDL's audio subsystem only, never the window's). 1 on success.
+std::int32_t SoundOpen();
+// Stops every playback, frees every sample and closes the device. Safe when never opened.
+void SoundClose();
+// WAV or Ogg, told by content. {0} when there is no device, no room or the file is unreadable.
+SoundSample SoundLoad(const char* path);
+// Starts one more playback; when five of this sample already sound, the oldest gives way.
+void SoundPlay(SoundSample sample);
+// Playbacks sounding now, over all samples (a read-back for tests).
+std::int32_t SoundSounding();

@@ -1,0 +1,103 @@
+#include "tests/audio/audio_fixtures.h"
+
+#include <gst/gst.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/music.h"
+
+void UseHeadlessAudio(const char* sdlDriver) {
+  setenv("SDL_AUDIODRIVER", sdlDriver, 1);
+  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    unsetenv(name);
+  }
+  MusicUseFakeSink();
+}
+
+PlayFolder::PlayFolder() {
+  char pattern[] = "/tmp/tessaly-audio-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) std::abort();
+  path = made;
+  previous = std::filesystem::current_path().string();
+  std::filesystem::create_directory(path + "/res");
+  std::filesystem::current_path(path);
+}
+
+PlayFolder::~PlayFolder() {
+  std::filesystem::current_path(previous);
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+namespace {
+
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+}
+
+}  // namespace
+
+void WriteLevelWav(const std::string& path, std::int32_t frames, std::int16_t value) {
+  std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * 2u;
+  std::string wav = "RIFF";
+  PutLe(wav, 36u + dataBytes, 4);
+  wav += "WAVEfmt ";
+  PutLe(wav, 16, 4);
+  PutLe(wav, 1, 2);          // PCM
+  PutLe(wav, 1, 2);          // mono
+  PutLe(wav, 44100, 4);      // frames a second
+  PutLe(wav, 44100 * 2, 4);  // bytes a second
+  PutLe(wav, 2, 2);          // bytes a frame
+  PutLe(wav, 16, 2);         // bits a sample
+  wav += "data";
+  PutLe(wav, dataBytes, 4);
+  for (std::int32_t i = 0; i < frames; ++i) PutLe(wav, static_cast<std::uint16_t>(value), 2);
+  WriteFile(path, wav);
+}
+
+bool EncodeTone(const std::string& path, const char* encoder, double seconds) {
+  if (!gst_is_initialized()) gst_init(nullptr, nullptr);
+  // 441 frames a buffer: seconds * 100 buffers.
+  std::string description = "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=441 num-buffers=" +
+                            std::to_string(static_cast<int>(seconds * 100.0)) +
+                            " ! audio/x-raw,rate=44100,channels=2 ! audioconvert ! " + encoder +
+                            " ! filesink location=\"" + path + "\"";
+  GError* error = nullptr;
+  GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
+  if (pipeline == nullptr || error != nullptr) {
+    std::fprintf(stderr, "EncodeTone: %s\n", error != nullptr ? error->message : "no pipeline");
+    if (error != nullptr) g_error_free(error);
+    if (pipeline != nullptr) gst_object_unref(pipeline);
+    return false;
+  }
+  gst_element_set_state(pipeline, GST_STATE_PLAYING);
+  GstBus* bus = gst_element_get_bus(pipeline);
+  GstMessage* message = gst_bus_timed_pop_filtered(bus, 30 * GST_SECOND,
+                                                   static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  bool done = message != nullptr && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+  if (message != nullptr) gst_message_unref(message);
+  gst_object_unref(bus);
+  gst_element_set_state(pipeline, GST_STATE_NULL);
+  gst_object_unref(pipeline);
+  if (!done) std::fprintf(stderr, "EncodeTone: %s did not finish\n", description.c_str());
+  return done;
+}

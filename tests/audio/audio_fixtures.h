@@ -1,0 +1,35 @@
+// What the audio tests share: a play folder of their own, sound files made on the spot, headless
+// devices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Chooses the headless devices: SDL's `dummy` audio driver (or the one given), the music on the
+// fake sink with its probe, no proxy between the music and the loopback servers.
+void UseHeadlessAudio(const char* sdlDriver = "dummy");
+
+// A fresh temporary folder made the current one, with an empty res/ inside; removed afterwards.
+class PlayFolder {
+ public:
+  PlayFolder();
+  ~PlayFolder();
+  PlayFolder(const PlayFolder&) = delete;
+  PlayFolder& operator=(const PlayFolder&) = delete;
+  const std::string& Path() const { return path; }
+
+ private:
+  std::string path;
+  std::string previous;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// 16-bit mono PCM WAV at 44100 Hz holding `frames` copies of `value` (a constant level makes the
+// mixed sum easy to read back).
+void WriteLevelWav(const std::string& path, std::int32_t frames, std::int16_t value);
+// Encodes `seconds` of a 440 Hz tone, stereo 44100 Hz, with a GStreamer encoder description such
+// as "vorbisenc ! oggmux", "lamemp3enc" or "wavenc". False (and a message) when it fails.
+bool EncodeTone(const std::string& path, const char* encoder, double seconds);
