@@ -1,0 +1,42 @@
+#include "display/display_device.h"
+
+#include "display/hud.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+
+void TextContext::Write(int x, int y, const char* text, int length) const {
+  if (surface == nullptr || font == nullptr) return;
+  TextWriteRight(*surface, *font, x, y, text, length);
+}
+
+void DisplayDevice::Create() {
+  Release();
+  backBuffer = new Surface(ScreenWidth, ScreenHeight, 0);
+}
+
+void DisplayDevice::CaptureWindowRects() {
+  clientRect = WindowClientRect();
+  screenRect = WindowScreenRect();
+}
+
+void DisplayDevice::Present() {
+  if (backBuffer == nullptr || backBuffer->IsAccessOpen() != 0) return;
+  if (clientRect.right <= clientRect.left || clientRect.bottom <= clientRect.top) return;
+  ScreenPresent(*backBuffer);
+}
+
+TextContext DisplayDevice::BeginText(const HudFont& font) {
+  if (backBuffer == nullptr || !backBuffer->BeginAccess()) return TextContext{nullptr, nullptr};
+  return TextContext{backBuffer, font.font};
+}
+
+void DisplayDevice::EndText(TextContext& context) {
+  if (context.surface != nullptr) context.surface->EndAccess();
+  context = TextContext{nullptr, nullptr};
+  Present();
+}
+
+void DisplayDevice::Release() {
+  delete backBuffer;
+  backBuffer = nullptr;
+}

@@ -1,0 +1,36 @@
+// The display device: the 1024 x 768 back buffer every frame is composed on, its present to the
+// screen in one step, and the text context that brackets writing on it.
+#pragma once
+
+#include "platform/surface.h"
+#include "platform/window.h"
+
+class Font;
+class HudFont;
+
+// Writing on the back buffer between DisplayDevice::BeginText and DisplayDevice::EndText.
+struct TextContext {
+  Surface* surface;  // the back buffer; null when it could not be had (nothing is written then)
+  const Font* font;  // null when there is no font (nothing is written then)
+
+  // Black text, background untouched, the text's top-right corner at (x, y); length bytes, no terminator.
+  void Write(int x, int y, const char* text, int length) const;
+};
+
+class DisplayDevice {
+ public:
+  Surface* backBuffer = nullptr;  // no colour key
+  WindowRect clientRect{};        // source of every present: the logical screen in the window
+  WindowRect screenRect{};        // the same on the desktop
+
+  // Makes the back buffer (black). The window, if any, is the one WindowOpen opened.
+  void Create();
+  // Takes the window's rectangles, once, before the first frame; until then a present shows nothing.
+  void CaptureWindowRects();
+  // Shows the whole back buffer; nothing while text is being written on it or before the rectangles.
+  void Present();
+  // While the context is open no blit reaches the back buffer; EndText closes it and presents.
+  TextContext BeginText(const HudFont& font);
+  void EndText(TextContext& context);
+  void Release();
+};

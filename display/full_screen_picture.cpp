@@ -1,0 +1,25 @@
+#include "display/full_screen_picture.h"
+
+#include "display/copy_bitmap.h"
+#include "display/display_device.h"
+#include "platform/surface.h"
+
+FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file) : surface(nullptr), device(&device_) {
+  Bitmap* bitmap = BitmapLoad(file);
+  surface = new Surface(ScreenWidth, ScreenHeight, 0);
+  CopyBitmapToSurface(surface, bitmap, 0, 0);
+  BitmapFree(bitmap);
+}
+
+FullScreenPicture::~FullScreenPicture() { Release(); }
+
+void FullScreenPicture::Draw() {
+  if (surface == nullptr || device->backBuffer == nullptr) return;
+  SurfaceBlitScaled(*device->backBuffer, SurfaceRect{0, 0, ScreenWidth, ScreenHeight}, *surface,
+                    SurfaceRect{0, 0, surface->Width(), surface->Height()});
+}
+
+void FullScreenPicture::Release() {
+  delete surface;
+  surface = nullptr;
+}

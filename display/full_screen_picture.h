@@ -1,0 +1,24 @@
+// A 1024 x 768 picture without colour key (the play-field background, the results screen), loaded once.
+#pragma once
+
+class DisplayDevice;
+class Surface;
+
+class FullScreenPicture {
+ public:
+  // A missing or unreadable file leaves the surface black and the game goes on.
+  FullScreenPicture(DisplayDevice& device, const char* file);
+  ~FullScreenPicture();
+  FullScreenPicture(const FullScreenPicture&) = delete;
+  FullScreenPicture& operator=(const FullScreenPicture&) = delete;
+
+  // Covers the whole back buffer.
+  void Draw();
+  // Frees the surface and leaves it null; a second call does nothing.
+  void Release();
+
+  Surface* surface;
+
+ private:
+  DisplayDevice* device;
+};

@@ -1,0 +1,47 @@
+#include "display/gem_sprites.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "display/copy_bitmap.h"
+#include "display/display_device.h"
+#include "platform/surface.h"
+
+namespace {
+
+constexpr int GemPictureSize = 75;
+// Only the top-left 74 x 74 of a gem picture is ever shown: its last column and row never appear.
+constexpr SurfaceRect GemSource{0, 0, 74, 74};
+
+}  // namespace
+
+GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
+  for (int kind = 0; kind < GemKindCount; ++kind) {
+    surfaces[kind] = new Surface(GemPictureSize, GemPictureSize, 1);
+    char file[32];
+    std::snprintf(file, sizeof file, "res/diamond%d", kind);
+    Bitmap* bitmap = BitmapLoad(file);
+    CopyBitmapToSurface(surfaces[kind], bitmap, 0, 0);
+    BitmapFree(bitmap);
+  }
+}
+
+GemSprites::~GemSprites() { Release(); }
+
+void GemSprites::Draw(int kind, int left, int top, int width, int height) const {
+  if (kind < 0 || kind >= GemKindCount || surfaces[kind] == nullptr || device->backBuffer == nullptr) return;
+  // In 64 bits, so that no sum wraps into a rectangle that looks inside.
+  const std::int64_t right = static_cast<std::int64_t>(left) + width;
+  const std::int64_t bottom = static_cast<std::int64_t>(top) + height;
+  if (right > std::numeric_limits<int>::max() || bottom > std::numeric_limits<int>::max()) return;
+  SurfaceBlitScaled(*device->backBuffer, SurfaceRect{left, top, static_cast<int>(right), static_cast<int>(bottom)},
+                    *surfaces[kind], GemSource);
+}
+
+void GemSprites::Release() {
+  for (Surface*& surface : surfaces) {
+    delete surface;
+    surface = nullptr;
+  }
+}

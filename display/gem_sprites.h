@@ -1,0 +1,27 @@
+// The eight gem pictures, 75 x 75 each with white transparent, loaded once from "res/diamond<n>".
+#pragma once
+
+#include "game/board.h"
+
+class DisplayDevice;
+class Surface;
+
+class GemSprites {
+ public:
+  explicit GemSprites(DisplayDevice& device);
+  ~GemSprites();
+  GemSprites(const GemSprites&) = delete;
+  GemSprites& operator=(const GemSprites&) = delete;
+
+  // Scales the top-left 74 x 74 of the kind's picture onto (left, top, width, height) of the back
+  // buffer, white left out. Nothing at all is drawn when that rectangle is empty or reaches past the
+  // back buffer, or the kind is not 0..7.
+  void Draw(int kind, int left, int top, int width, int height) const;
+  // Frees all eight surfaces; the pointers are cleared so a second call does nothing.
+  void Release();
+
+  Surface* surfaces[GemKindCount];
+
+ private:
+  DisplayDevice* device;
+};

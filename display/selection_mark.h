@@ -1,0 +1,23 @@
+// The 77 x 77 frame drawn around the selected cell, white transparent, loaded once from "res/mark".
+#pragma once
+
+class DisplayDevice;
+class Surface;
+
+class SelectionMark {
+ public:
+  explicit SelectionMark(DisplayDevice& device);
+  ~SelectionMark();
+  SelectionMark(const SelectionMark&) = delete;
+  SelectionMark& operator=(const SelectionMark&) = delete;
+
+  // One pixel up and left of the cell's corner, so it reaches one pixel past the cell on every side.
+  void Draw(int originX, int originY, int column, int row);
+  // Frees the surface; the pointer is cleared so a second call does nothing.
+  void Release();
+
+  Surface* surface;
+
+ private:
+  DisplayDevice* device;
+};

@@ -1,0 +1,81 @@
+// Off-screen 32-bit pictures and the blits between them: stands in for the video card's surfaces.
+// Pixels are 0x00RRGGBB; a keyed source skips pixels of exactly 0xFFFFFF; a blit whose destination is
+// empty or not wholly inside its target draws nothing and answers false.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Surface;
+
+// Right and bottom are exclusive, as in a window rectangle.
+struct SurfaceRect {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+inline constexpr std::uint32_t SurfaceColorKey = 0xFFFFFF;
+
+class Surface {
+ public:
+  // keyed: flag, pure white source pixels are not copied. A failed allocation leaves Pixels() null.
+  Surface(int width, int height, std::int32_t keyed);
+  ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  std::int32_t IsKeyed() const { return keyed; }
+  bool HasPixels() const { return native != nullptr; }
+  // Row y (0 <= y < Height()), Width() pixels; only when HasPixels().
+  std::uint32_t* Row(int y);
+  const std::uint32_t* Row(int y) const;
+  std::uint32_t Pixel(int x, int y) const { return Row(y)[x] & 0xFFFFFF; }
+
+  // While access is open (text being written) every blit onto this surface is refused.
+  // BeginAccess answers false when the surface has no pixels or access is already open.
+  bool BeginAccess();
+  void EndAccess();
+  std::int32_t IsAccessOpen() const { return accessOpen; }
+
+  SDL_Surface* Native() const { return native; }  // platform/ only
+
+ private:
+  SDL_Surface* native;
+  int width;
+  int height;
+  std::int32_t keyed;
+  std::int32_t accessOpen;
+};
+
+// A picture as read from a file: BMP of any common depth, read by content (no extension needed).
+class Bitmap;
+// Null when the file is missing or unreadable.
+Bitmap* BitmapLoad(const char* file);
+void BitmapFree(Bitmap* bitmap);
+int BitmapWidth(const Bitmap& bitmap);
+int BitmapHeight(const Bitmap& bitmap);
+// The bitmap converted to the surfaces' 32-bit format, made once per picture; null when that fails.
+Surface* BitmapConvert(const Bitmap& bitmap);
+// Tests: flag, makes every BitmapConvert fail as when memory runs out.
+void BitmapFailConversions(std::int32_t flag);
+
+// Writes a surface as a 24-bit BMP (tests and the benchmark make their pictures this way).
+bool SurfaceSaveBitmap(const Surface& surface, const char* file);
+
+void SurfaceFill(Surface& target, std::uint32_t color);
+// Copies source's pixels from (sourceX, sourceY) onto target from (0, 0), unscaled and unkeyed, as
+// far as both reach; false when target has no pixels or its access is open.
+bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int sourceY);
+// Scales sourceRect onto destination by nearest neighbour (each destination pixel takes the source
+// pixel under its centre), skipping white when the source is keyed. Nothing is drawn, and the answer
+// is false, when the destination is empty or not wholly inside target, the source rectangle is empty
+// or not inside source, or target's access is open.
+bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect);
+// Unscaled blit of sourceRect with its top-left corner at (x, y); same refusals as the scaled blit.
+bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect);
+// The library's own keyed scaler, for the benchmark's comparison only (measured ~14 ms for 100 gems).
+bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const Surface& source,
+                                SurfaceRect sourceRect);

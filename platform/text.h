@@ -1,0 +1,27 @@
+// Fonts and text on surfaces: stands in for the system's font mapper and text output.
+// A face is resolved through fontconfig (a face that cannot be found falls back to the system's default
+// monospace), its glyphs are rendered once at creation, anti-aliased; writing blends them in black over
+// what the surface holds and touches no other pixel.
+#pragma once
+
+#include <cstdint>
+
+class Surface;
+class Font;
+
+// Heaviest match for face at the weight (100..900, 400 regular, 900 heavy), sized so that ascent plus
+// descent is at most cellHeight pixels. Null when no font at all can be found or read.
+Font* FontCreate(const char* face, int cellHeight, std::int32_t weight);
+void FontDelete(Font* font);
+
+// Family and style actually used, e.g. "Liberation Mono Bold".
+const char* FontName(const Font& font);
+// Pixels from the top of the character cell to the baseline.
+int FontAscent(const Font& font);
+// Advance width in pixels of length bytes of text.
+int FontMeasure(const Font& font, const char* text, int length);
+
+// Writes length bytes of 8-bit text (ISO 8859-1; control bytes take a cell and draw nothing) in black,
+// anti-aliased, the top-right corner of the text at (x, y): right end of the advance, top of the cell.
+// Pixels beyond the target are left out.
+void TextWriteRight(Surface& target, const Font& font, int x, int y, const char* text, int length);

@@ -1,0 +1,68 @@
+// The game window and its message queue: stands in for the system's window, message pump and window
+// timers. One borderless window covers the desktop and shows a 1024 x 768 logical screen (letterboxed,
+// nearest scaling); input comes back in those logical coordinates. Timers are synthesised in the pump.
+#pragma once
+
+#include <cstdint>
+
+enum class MessageKind { KeyUp, Timer, LeftButtonUp, RightButtonUp, Close, Other };
+
+struct Message {
+  MessageKind kind;
+  std::uint32_t key;      // KeyUp: the key code
+  std::int32_t x;         // button releases: logical position, may lie outside 0..1023 / 0..767
+  std::int32_t y;
+  std::uint32_t timerId;  // Timer: the identifier given to WindowStartTimer
+};
+
+// Key codes of the keys the game reacts to. Letters are their capital ASCII code (Q is 0x51),
+// digits their ASCII code; every other key has a code that is none of these three (KeyOther if unnamed).
+inline constexpr std::uint32_t KeyQ = 0x51;
+inline constexpr std::uint32_t KeyAdd = 0x6B;       // numeric keypad plus
+inline constexpr std::uint32_t KeySubtract = 0x6D;  // numeric keypad minus
+inline constexpr std::uint32_t KeyReturn = 0x0D;
+inline constexpr std::uint32_t KeyEscape = 0x1B;
+inline constexpr std::uint32_t KeySpace = 0x20;
+inline constexpr std::uint32_t KeyPlus = 0xBB;   // main keyboard "+" / "="
+inline constexpr std::uint32_t KeyMinus = 0xBD;  // main keyboard "-"
+inline constexpr std::uint32_t KeyOther = 0xFF;
+
+inline constexpr int ScreenWidth = 1024;
+inline constexpr int ScreenHeight = 768;
+
+struct WindowRect {
+  int left;
+  int top;
+  int right;  // exclusive
+  int bottom;
+};
+
+// Opens the one window with its renderer and screen texture, the cursor display count at 0 (hidden).
+// False, with nothing left open, when no window can be made (no display). Opening again while open
+// answers true and changes nothing.
+bool WindowOpen(const char* title);
+// Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
+void WindowClose();
+bool WindowIsOpen();
+
+// The logical screen in window coordinates (0, 0, 1024, 768), and where it lies on the desktop in the
+// same units; both empty while no window is open.
+WindowRect WindowClientRect();
+WindowRect WindowScreenRect();
+
+// Non-blocking: takes what the system has for the window, then hands out one waiting message. Input
+// comes first, in the order it was made; a timer tick only when no input waits; at most one tick per
+// timer waits (ticks falling due meanwhile are dropped); after a tick is handed out its next one falls
+// due a full period later. A close request (window closed, SIGTERM, SIGINT) arrives as Close.
+bool WindowPeekMessage(Message& message);
+
+// Starts (or restarts) the timer id with the period; returns id. Works with or without a window.
+std::uintptr_t WindowStartTimer(std::uint32_t id, std::uint32_t periodMilliseconds);
+// Stops it; a tick of it still waiting is dropped too.
+void WindowStopTimer(std::uintptr_t id);
+
+// Raises the cursor display count and returns it; the cursor is visible while the count is 1 or more.
+int WindowShowCursor();
+
+// Tests: queued behind the input already waiting, as if it came from the system.
+void WindowInjectMessage(const Message& message);
