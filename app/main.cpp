@@ -1,0 +1,5 @@
+// tessaly: the game. Takes no arguments; plays in the current folder, which holds
+// res/, "music" and "result".
+#include "app/main_loop.h"
+
+int main() { return RunGame(); }

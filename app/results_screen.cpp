@@ -1,0 +1,36 @@
+#include "app/results_screen.h"
+
+#include <cstdio>
+
+#include "app/best_score_file.h"
+#include "app/game_objects.h"
+#include "display/display_device.h"
+#include "display/full_screen_picture.h"
+#include "display/hud.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr const char* BestScoreFileName = "result";
+constexpr int TextRight = 1000;
+constexpr int ScoreTop = 270;
+constexpr int PreviousTop = 435;
+constexpr std::uint32_t ResultsMilliseconds = 10000;
+
+}  // namespace
+
+void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
+  resultsPicture->Draw();
+  TextContext text = displayDevice.BeginText(font);
+  char scoreText[32];
+  const int length = std::snprintf(scoreText, sizeof scoreText, "%d (Level %d)", score, static_cast<int>(level));
+  text.Write(TextRight, ScoreTop, scoreText, length);
+
+  PreviousResult previous;
+  if (BestScoreFileRead(BestScoreFileName, previous)) {
+    text.Write(TextRight, PreviousTop, previous.text, static_cast<int>(previous.length));
+    BestScoreFileKeepBetter(BestScoreFileName, previous, scoreText);
+  }
+  displayDevice.EndText(text);
+  ClockSleep(ResultsMilliseconds);
+}

@@ -1,0 +1,91 @@
+#include "app/start_up.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/game_objects.h"
+#include "app/introduction.h"
+#include "audio/audio.h"
+#include "audio/music_source.h"
+#include "display/display_device.h"
+#include "display/full_screen_picture.h"
+#include "display/gem_sprites.h"
+#include "display/selection_mark.h"
+#include "game/board.h"
+#include "game/gem_random.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+
+GameState gameState;
+DisplayDevice displayDevice;
+GemSprites* gemSprites = nullptr;
+FullScreenPicture* backgroundPicture = nullptr;
+Board* board = nullptr;
+SelectionMark* selectionMark = nullptr;
+FullScreenPicture* resultsPicture = nullptr;
+std::uintptr_t gameTimer = 0;
+
+namespace {
+
+constexpr const char* WindowTitle = "Quillmark Tessaly";
+
+bool Made(const void* object, const char* what) {
+  if (object == nullptr) std::fprintf(stderr, "tessaly: out of memory for the %s\n", what);
+  return object != nullptr;
+}
+
+template <typename Object>
+void Destroy(Object*& object) {
+  if (object == nullptr) return;
+  object->Release();
+  delete object;
+  object = nullptr;
+}
+
+}  // namespace
+
+bool StartUp() {
+  const MusicSource source = ReadMusicSource();
+  static IntroductionText introduction;  // 12 kB: kept off the stack
+  ComposeIntroduction(introduction, source.text, MakerAddress());
+  MessageBoxWarning(IntroductionTitle, introduction.text);
+
+  if (!WindowOpen(WindowTitle)) {
+    std::fprintf(stderr, "tessaly: no window could be opened (no display?)\n");
+    return false;
+  }
+  Audio::Start(source.text);
+  displayDevice.Create();
+
+  gemSprites = new (std::nothrow) GemSprites(displayDevice);
+  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, "res/background");
+  board = new (std::nothrow) Board;
+  if (board != nullptr) board->Clear();
+  selectionMark = new (std::nothrow) SelectionMark(displayDevice);
+  resultsPicture = new (std::nothrow) FullScreenPicture(displayDevice, "res/results");
+
+  // New gems are seeded from the game's own clock, so a test's virtual time gives
+  // the same boards at every run.
+  GemRandomSetSeedSource(ClockTicks);
+  bool made = Made(gemSprites, "gem pictures");
+  made = Made(backgroundPicture, "background picture") && made;
+  made = Made(board, "board") && made;
+  made = Made(selectionMark, "selection mark") && made;
+  return Made(resultsPicture, "results picture") && made;
+}
+
+int ShutDown() {
+  // Not the reverse of creation: the gems go before the background, the board
+  // between the mark and the gems.
+  Destroy(resultsPicture);
+  Destroy(selectionMark);
+  delete board;
+  board = nullptr;
+  Destroy(gemSprites);
+  Destroy(backgroundPicture);
+  displayDevice.Release();
+  Audio::Free();
+  WindowClose();
+  return 0;
+}
