@@ -1,0 +1,208 @@
+// The board drawn still, vanishing and zoomed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/display_device.h"
+#include "display/gem_sprites.h"
+#include "display_fixtures.h"
+#include "game/board.h"
+#include "platform/surface.h"
+
+namespace {
+
+// Cell (column, row) holds (column + row) mod 8: no run anywhere.
+Board Diagonal() {
+  Board board;
+  for (int row = 0; row < BoardSize; ++row) {
+    for (int column = 0; column < BoardSize; ++column) board.cells[row * BoardSize + column] = (column + row) % 8;
+  }
+  return board;
+}
+
+bool SameFrame(const Surface& a, const Surface& b) {
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+class BoardDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.SaveGems();
+    device.Create();
+    sprites = new GemSprites(device);
+    SurfaceFill(*device.backBuffer, Background);
+    reference.Create();
+  }
+  void TearDown() override {
+    delete sprites;
+    reference.Release();
+    device.Release();
+  }
+  // Board::Draw of board on the reference buffer, over the background.
+  const Surface& StillFrame(const Board& board) {
+    GemSprites referenceSprites(reference);
+    SurfaceFill(*reference.backBuffer, Background);
+    board.Draw(BoardOriginX, BoardOriginY, referenceSprites);
+    return *reference.backBuffer;
+  }
+
+  PlayFolder folder;
+  DisplayDevice device;
+  DisplayDevice reference;
+  GemSprites* sprites = nullptr;
+};
+
+TEST_F(BoardDrawingTest, StillBoardPutsEveryCellAtItsPlace) {
+  const Board board = Diagonal();
+  board.Draw(BoardOriginX, BoardOriginY, *sprites);
+  for (int row = 0; row < BoardSize; ++row) {
+    for (int column = 0; column < BoardSize; ++column) {
+      const int x = 265 + 75 * column;
+      const int y = 9 + 75 * row;
+      const std::string cell = "cell " + std::to_string(column) + "," + std::to_string(row);
+      EXPECT_EQ(device.backBuffer->Pixel(x, y), GemColor((column + row) % 8)) << cell;
+      EXPECT_EQ(device.backBuffer->Pixel(x + 74, y + 74), GemColor((column + row) % 8)) << cell;
+    }
+  }
+  EXPECT_EQ(device.backBuffer->Pixel(264, 9), Background);
+  EXPECT_EQ(device.backBuffer->Pixel(1015, 758), Background);
+  EXPECT_EQ(device.backBuffer->Pixel(1014, 759), Background);
+}
+
+TEST_F(BoardDrawingTest, VanishingShrinksOnlyTheMatchedCellsTowardTheirCentres) {
+  Board board = Diagonal();
+  board.cells[0] = board.cells[1] = board.cells[2] = 7;  // one run: row 0, columns 0 to 2
+  ASSERT_EQ(board.CountMatches(), 3);
+  struct Case {
+    int size;
+    int offset;
+  } cases[] = {{75, 0}, {74, 0}, {73, 1}, {38, 18}, {1, 37}};
+  for (const Case& c : cases) {
+    const std::string name = "size " + std::to_string(c.size);
+    SurfaceFill(*device.backBuffer, Background);
+    board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, c.size);
+    const Surface& frame = *device.backBuffer;
+    const int left = 265 + 75 + c.offset;  // cell (1, 0), matched
+    const int top = 9 + c.offset;
+    EXPECT_EQ(frame.Pixel(left, top), GemColor(7)) << name << ": top-left of the shrunk square";
+    EXPECT_EQ(frame.Pixel(left + c.size - 1, top + c.size - 1), GemColor(7)) << name << ": its bottom-right";
+    if (c.offset > 0) {
+      EXPECT_EQ(frame.Pixel(left - 1, top - 1), Background) << name << ": margin before";
+    }
+    if (c.size < 75) {
+      EXPECT_EQ(frame.Pixel(left + c.size, top + c.size), Background) << name << ": margin after";
+    }
+    int matched = 0;
+    for (int y = 9; y < 84; ++y) {
+      for (int x = 340; x < 415; ++x) matched += frame.Pixel(x, y) != Background ? 1 : 0;
+    }
+    EXPECT_EQ(matched, c.size * c.size) << name;
+    EXPECT_EQ(frame.Pixel(265 + 75 * 5, 9 + 75 * 5), GemColor(2)) << name << ": an unmatched cell stands whole";
+    EXPECT_EQ(frame.Pixel(265 + 75 * 5 + 74, 9 + 75 * 5 + 74), GemColor(2)) << name;
+  }
+  SurfaceFill(*device.backBuffer, Background);
+  board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, 75);
+  EXPECT_TRUE(SameFrame(*device.backBuffer, StillFrame(board))) << "size 75 draws what Board::Draw draws";
+}
+
+TEST_F(BoardDrawingTest, VanishingWithoutARunIsTheStillBoard) {
+  const Board board = Diagonal();
+  board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, 30);
+  EXPECT_TRUE(SameFrame(*device.backBuffer, StillFrame(board)));
+}
+
+TEST_F(BoardDrawingTest, ZoomAtStep100IsTheStillBoardAndStep0DrawsNothing) {
+  const Board board = Diagonal();
+  board.DrawZoomed(BoardOriginX, BoardOriginY, *sprites, 100);
+  EXPECT_TRUE(SameFrame(*device.backBuffer, StillFrame(board)));
+  SurfaceFill(*device.backBuffer, Background);
+  board.DrawZoomed(BoardOriginX, BoardOriginY, *sprites, 0);
+  EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 0);
+}
+
+struct Placed {
+  bool drawn;
+  int left, top, right, bottom;  // exclusive right and bottom
+};
+
+// Finds the one gem on the back buffer (gems are at least 75 wide, so a grid of 8 meets it) and clears it.
+Placed FindAndClear(Surface& frame) {
+  for (int y = 0; y < frame.Height(); y += 8) {
+    for (int x = 0; x < frame.Width(); x += 8) {
+      if (frame.Pixel(x, y) == Background) continue;
+      Placed placed{true, x, y, x, y};
+      while (placed.left > 0 && frame.Pixel(placed.left - 1, y) != Background) --placed.left;
+      while (placed.top > 0 && frame.Pixel(x, placed.top - 1) != Background) --placed.top;
+      while (placed.right < frame.Width() && frame.Pixel(placed.right, y) != Background) ++placed.right;
+      while (placed.bottom < frame.Height() && frame.Pixel(x, placed.bottom) != Background) ++placed.bottom;
+      for (int row = placed.top; row < placed.bottom; ++row) {
+        for (int column = placed.left; column < placed.right; ++column) frame.Row(row)[column] = Background;
+      }
+      return placed;
+    }
+  }
+  return Placed{false, 0, 0, 0, 0};
+}
+
+TEST_F(BoardDrawingTest, ZoomTableRowByRow) {
+  struct Case {
+    unsigned step;
+    int edge;      // of every drawn gem
+    int column1X;  // 0: not drawn
+    int row1Y;
+    int lastDrawn;  // columns and rows 0..lastDrawn are drawn, no other; -1: none
+  } cases[] = {
+      {100, 75, 340, 84, 9}, {99, 75, 340, 84, 9}, {98, 76, 341, 85, 8}, {60, 125, 389, 134, 5},
+      {50, 150, 415, 159, 4}, {10, 750, 0, 0, 0}, {9, 0, 0, 0, -1}, {5, 0, 0, 0, -1}, {1, 0, 0, 0, -1},
+  };
+  // Only kind 0 is opaque: the board holds it in one cell, so each draw shows where that cell went.
+  Surface white(75, 75, 0);
+  SurfaceFill(white, 0xFFFFFF);
+  for (int kind = 1; kind < 8; ++kind) SurfaceCopyFrom(*sprites->surfaces[kind], white, 0, 0);
+  for (const Case& c : cases) {
+    const std::string name = "step " + std::to_string(c.step);
+    int drawnCount = 0;
+    for (int index = 0; index < CellCount; ++index) {
+      const int column = index % BoardSize;
+      const int row = index / BoardSize;
+      Board board;
+      for (int& cell : board.cells) cell = 1;
+      board.cells[index] = 0;
+      board.DrawZoomed(BoardOriginX, BoardOriginY, *sprites, c.step);
+      const Placed placed = FindAndClear(*device.backBuffer);
+      const bool expected = column <= c.lastDrawn && row <= c.lastDrawn;
+      const std::string cell = name + ", cell " + std::to_string(column) + "," + std::to_string(row);
+      ASSERT_EQ(placed.drawn, expected) << cell;
+      if (!placed.drawn) continue;
+      ++drawnCount;
+      EXPECT_EQ(placed.right - placed.left, c.edge) << cell << ": edge";
+      EXPECT_EQ(placed.bottom - placed.top, c.edge) << cell << ": edge";
+      if (index == 0) {
+        EXPECT_EQ(placed.left, 265) << cell;
+      }
+      if (index == 0) {
+        EXPECT_EQ(placed.top, 9) << cell;
+      }
+      if (row == 0 && column == 1) {
+        EXPECT_EQ(placed.left, c.column1X) << cell << ": x of column 1";
+      }
+      if (row == 1 && column == 0) {
+        EXPECT_EQ(placed.top, c.row1Y) << cell << ": y of row 1";
+      }
+      if (c.step == 99 && column == 9) {
+        EXPECT_EQ(placed.left, 946) << cell;
+      }
+      if (c.step == 99 && row == 9) {
+        EXPECT_EQ(placed.top, 690) << cell;
+      }
+    }
+    EXPECT_EQ(drawnCount, (c.lastDrawn + 1) * (c.lastDrawn + 1)) << name;
+  }
+}
+
+}  // namespace

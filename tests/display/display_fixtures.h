@@ -1,0 +1,74 @@
+// Small pictures and folders for the display tests: every test makes its own bitmaps.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "display/display_device.h"
+#include "platform/surface.h"
+
+inline constexpr std::uint32_t Background = 0x123456;
+inline constexpr std::uint32_t NeverShown = 0x00FF00;  // the 75th column and row of every gem picture
+
+// Opaque, distinct, never white.
+inline std::uint32_t GemColor(int kind) {
+  return (static_cast<std::uint32_t>(40 + kind * 25) << 16) | (static_cast<std::uint32_t>(200 - kind * 20) << 8) |
+         static_cast<std::uint32_t>(10 + kind * 7);
+}
+
+// Kind's colour in the top-left 74 x 74, NeverShown in column 74 and row 74.
+inline void PaintGem(Surface& picture, int kind) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) picture.Row(y)[x] = (x >= 74 || y >= 74) ? NeverShown : GemColor(kind);
+  }
+}
+
+// A temporary play folder holding res/, made the current folder for the test's life.
+class PlayFolder {
+ public:
+  PlayFolder() {
+    char pattern[] = "/tmp/tessaly-display-XXXXXX";
+    path = mkdtemp(pattern);
+    previous = std::filesystem::current_path();
+    std::filesystem::create_directory(path / "res");
+    std::filesystem::current_path(path);
+  }
+  ~PlayFolder() {
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  PlayFolder(const PlayFolder&) = delete;
+  PlayFolder& operator=(const PlayFolder&) = delete;
+
+  void Save(const Surface& picture, const std::string& name) const {
+    ASSERT_TRUE(SurfaceSaveBitmap(picture, (path / name).c_str())) << name;
+  }
+  // res/diamond0..7 painted by PaintGem.
+  void SaveGems() const {
+    for (int kind = 0; kind < 8; ++kind) {
+      Surface picture(75, 75, 0);
+      PaintGem(picture, kind);
+      Save(picture, "res/diamond" + std::to_string(kind));
+    }
+  }
+
+  std::filesystem::path path;
+
+ private:
+  std::filesystem::path previous;
+};
+
+// Pixels of the back buffer that differ from colour.
+inline int CountOtherThan(const Surface& surface, std::uint32_t color) {
+  int count = 0;
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) count += surface.Pixel(x, y) != color ? 1 : 0;
+  }
+  return count;
+}

@@ -1,0 +1,152 @@
+// The heads-up display and the text under it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "display/display_device.h"
+#include "display/hud.h"
+#include "display_fixtures.h"
+#include "platform/surface.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::uint32_t Paper = 0xF0E0D0;
+
+struct Ink {
+  int left = 100000, top = 100000, right = -1, bottom = -1;  // inclusive; right < 0: no ink
+};
+
+// Where pixels differ from paper inside the band [top, top + height).
+Ink InkIn(const Surface& frame, int top, int height) {
+  Ink ink;
+  for (int y = top; y < top + height; ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
+      if (frame.Pixel(x, y) == Paper) continue;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  }
+  return ink;
+}
+
+class HudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(font.font, nullptr) << "no font at all was found";
+    device.Create();
+    reference.Create();
+  }
+  void TearDown() override {
+    reference.Release();
+    device.Release();
+  }
+
+  HudFont font;
+  DisplayDevice device;
+  DisplayDevice reference;
+};
+
+TEST_F(HudTest, TheFontIsTheMetricTwinOfTheFaceAtACellOf60) {
+  const std::string name = FontName(*font.font);
+  EXPECT_NE(name.find("Liberation Mono"), std::string::npos) << name;
+  EXPECT_NE(name.find("Bold"), std::string::npos) << name;
+  EXPECT_EQ(FontAscent(*font.font), 45);
+  EXPECT_EQ(FontMeasure(*font.font, "5000", 4), 4 * 32);
+}
+
+TEST_F(HudTest, ShowsTheFourNumbersEachEndingAtX240) {
+  struct Case {
+    const char* name;
+    std::uint32_t level;
+    std::int32_t score;
+    std::int32_t clearedCount;
+    float timeBar;
+    const char* lines[4];
+  } cases[] = {
+      {"start of a game", 1, 0, 0, 5000.0f, {"1", "0", "0", "5000"}},
+      {"five-digit score", 3, 12345, 87, 9999.4f, {"3", "12345", "87", "9999"}},
+      {"time bar below zero", 2, 410, 30, -0.7f, {"2", "410", "30", "-1"}},
+      {"time bar rounds to nearest", 4, 7, 1, 122.6f, {"4", "7", "1", "123"}},
+      {"negative score", 1, -25, 0, 123.4f, {"1", "-25", "0", "123"}},
+  };
+  const int tops[4] = {270, 380, 490, 600};
+  const int advance = FontMeasure(*font.font, "0", 1);
+  for (const Case& c : cases) {
+    SurfaceFill(*device.backBuffer, Paper);
+    DrawHud(device, font, c.level, c.score, c.clearedCount, c.timeBar);
+    // The same texts written one by one where they belong give the same picture.
+    SurfaceFill(*reference.backBuffer, Paper);
+    for (int line = 0; line < 4; ++line) {
+      TextWriteRight(*reference.backBuffer, *font.font, 240, tops[line], c.lines[line],
+                     static_cast<int>(std::strlen(c.lines[line])));
+    }
+    int differing = 0;
+    for (int y = 0; y < 768; ++y) {
+      for (int x = 0; x < 1024; ++x) differing += device.backBuffer->Pixel(x, y) != reference.backBuffer->Pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+    for (int line = 0; line < 4; ++line) {
+      const int characters = static_cast<int>(std::strlen(c.lines[line]));
+      const Ink ink = InkIn(*device.backBuffer, tops[line] - 10, 80);
+      const std::string where = std::string(c.name) + ", \"" + c.lines[line] + "\"";
+      ASSERT_GE(ink.right, 0) << where << ": no ink";
+      EXPECT_LT(ink.right, 240) << where << ": ink passes the right end";
+      EXPECT_GE(ink.right, 240 - advance / 2) << where << ": does not end at x 240";
+      EXPECT_GE(ink.left, 240 - characters * advance) << where;
+      EXPECT_LT(ink.left, 240 - (characters - 1) * advance) << where << ": shorter than its characters";
+      EXPECT_GE(ink.top, tops[line]) << where << ": above the top of the cell";
+      EXPECT_LT(ink.bottom, tops[line] + 60) << where << ": below the cell";
+    }
+  }
+}
+
+TEST_F(HudTest, WithoutAFontNothingIsWrittenAndNothingBreaks) {
+  HudFont none;
+  FontDelete(none.font);
+  none.font = nullptr;
+  SurfaceFill(*device.backBuffer, Paper);
+  DrawHud(device, none, 1, 0, 0, 5000.0f);
+  EXPECT_EQ(CountOtherThan(*device.backBuffer, Paper), 0);
+}
+
+TEST(TextTest, BlackOverTheBackgroundAndNothingOutsideTheText) {
+  Font* font = FontCreate("Courier New", 60, 900);
+  ASSERT_NE(font, nullptr);
+  Surface surface(400, 200, 0);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 400; ++x) surface.Row(y)[x] = static_cast<std::uint32_t>((x * 7) << 16 | (y * 3) << 8 | 0x80);
+  }
+  Surface before(400, 200, 0);
+  SurfaceCopyFrom(before, surface, 0, 0);
+  TextWriteRight(surface, *font, 300, 50, "W8j_", 4);
+  const int left = 300 - FontMeasure(*font, "W8j_", 4);
+  int black = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      const std::uint32_t was = before.Pixel(x, y);
+      const std::uint32_t now = surface.Pixel(x, y);
+      if (x < left - 2 || x >= 300 + 2 || y < 50 || y >= 50 + 61) {
+        ASSERT_EQ(now, was) << "outside the text at " << x << "," << y;
+        continue;
+      }
+      for (int shift = 0; shift <= 16; shift += 8) ASSERT_LE((now >> shift) & 0xFF, (was >> shift) & 0xFF);
+      black += now == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(black, 500) << "heavy strokes are solid black";
+  FontDelete(font);
+}
+
+TEST(TextTest, AFaceThatCannotBeFoundFallsBackToAMonospace) {
+  Font* font = FontCreate("No Such Face Anywhere", 60, 400);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(FontMeasure(*font, "i", 1), FontMeasure(*font, "W", 1)) << FontName(*font) << " is not monospace";
+  EXPECT_GT(FontMeasure(*font, "i", 1), 0);
+  FontDelete(font);
+}
+
+}  // namespace

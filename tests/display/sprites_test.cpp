@@ -1,0 +1,213 @@
+// Gems, the selection mark, the full-screen pictures and the copy of a picture into a surface.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "display/copy_bitmap.h"
+#include "display/display_device.h"
+#include "display/full_screen_picture.h"
+#include "display/gem_sprites.h"
+#include "display/selection_mark.h"
+#include "display_fixtures.h"
+#include "platform/surface.h"
+
+namespace {
+
+class SpritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device.Create();
+    SurfaceFill(*device.backBuffer, Background);
+  }
+  void TearDown() override { device.Release(); }
+
+  PlayFolder folder;
+  DisplayDevice device;
+};
+
+TEST_F(SpritesTest, WhiteIsSkippedAndAlmostWhiteIsDrawn) {
+  Surface picture(75, 75, 0);
+  PaintGem(picture, 3);
+  picture.Row(10)[10] = 0xFFFFFF;
+  picture.Row(20)[20] = 0xFEFFFF;  // red 254, green 255, blue 255
+  picture.Row(30)[30] = 0xFFFFFE;
+  folder.Save(picture, "res/diamond3");
+  GemSprites sprites(device);
+  struct Case {
+    const char* name;
+    int size;
+  } cases[] = {{"one to one (74 x 74)", 74}, {"enlarged to a cell (75 x 75)", 75}};
+  for (const Case& c : cases) {
+    SurfaceFill(*device.backBuffer, Background);
+    sprites.Draw(3, 100, 200, c.size, c.size);
+    EXPECT_EQ(device.backBuffer->Pixel(110, 210), Background) << c.name << ": white shows the background";
+    EXPECT_EQ(device.backBuffer->Pixel(120, 220), 0xFEFFFFu) << c.name << ": (254, 255, 255) is drawn";
+    EXPECT_EQ(device.backBuffer->Pixel(130, 230), 0xFFFFFEu) << c.name << ": (255, 255, 254) is drawn";
+    EXPECT_EQ(device.backBuffer->Pixel(140, 240), GemColor(3)) << c.name;
+  }
+}
+
+TEST_F(SpritesTest, OnlyTheTopLeft74SquareIsShownEnlargedToTheCell) {
+  Surface picture(75, 75, 0);
+  PaintGem(picture, 0);
+  for (int i = 0; i < 74; ++i) {
+    picture.Row(i)[73] = 0x0000AA;  // the last column that may show
+    picture.Row(73)[i] = 0x0000BB;  // the last row that may show
+  }
+  folder.Save(picture, "res/diamond0");
+  GemSprites sprites(device);
+  sprites.Draw(0, 265, 9, 75, 75);
+  int neverShown = 0;
+  for (int y = 9; y < 84; ++y) {
+    for (int x = 265; x < 340; ++x) neverShown += device.backBuffer->Pixel(x, y) == NeverShown ? 1 : 0;
+  }
+  EXPECT_EQ(neverShown, 0) << "the 75th column and row of the picture appeared";
+  EXPECT_EQ(device.backBuffer->Pixel(265 + 74, 9 + 10), 0x0000AAu) << "column 73 ends the drawn square";
+  EXPECT_EQ(device.backBuffer->Pixel(265 + 10, 9 + 74), 0x0000BBu) << "row 73 ends the drawn square";
+  EXPECT_EQ(device.backBuffer->Pixel(265, 9), GemColor(0));
+  EXPECT_EQ(device.backBuffer->Pixel(340, 9), Background) << "nothing right of the 75 x 75 square";
+  EXPECT_EQ(device.backBuffer->Pixel(265, 84), Background) << "nothing below the 75 x 75 square";
+  EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 75 * 75);
+}
+
+TEST_F(SpritesTest, DestinationsPastAnyEdgeOrEmptyDrawNothing) {
+  folder.SaveGems();
+  GemSprites sprites(device);
+  struct Case {
+    const char* name;
+    int left, top, width, height;
+    int drawn;  // pixels that change
+  } cases[] = {
+      {"left edge below 0", -1, 100, 75, 75, 0},
+      {"top edge below 0", 100, -1, 75, 75, 0},
+      {"right edge beyond 1024", 950, 100, 75, 75, 0},
+      {"bottom edge beyond 768", 100, 694, 75, 75, 0},
+      {"far past every edge", 2000000000, 2000000000, 2000000000, 2000000000, 0},
+      {"no width", 100, 100, 0, 75, 0},
+      {"no height", 100, 100, 75, 0, 0},
+      {"negative size", 100, 100, -75, -75, 0},
+      {"touching the right and bottom edges", 949, 693, 75, 75, 75 * 75},
+      {"touching the left and top edges", 0, 0, 10, 10, 10 * 10},
+  };
+  for (const Case& c : cases) {
+    SurfaceFill(*device.backBuffer, Background);
+    sprites.Draw(5, c.left, c.top, c.width, c.height);
+    EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), c.drawn) << c.name;
+  }
+  SurfaceFill(*device.backBuffer, Background);
+  sprites.Draw(8, 0, 0, 75, 75);
+  sprites.Draw(-1, 0, 0, 75, 75);
+  EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 0) << "a kind outside 0..7 draws nothing";
+}
+
+TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
+  Surface mark(77, 77, 0);
+  SurfaceFill(mark, 0xFFFFFF);
+  for (int i = 0; i < 77; ++i) mark.Row(0)[i] = mark.Row(76)[i] = mark.Row(i)[0] = mark.Row(i)[76] = 0xAA2200;
+  folder.Save(mark, "res/mark");
+  SelectionMark selection(device);
+  struct Case {
+    const char* name;
+    int column, row, x, y;
+  } cases[] = {{"column 9, row 9", 9, 9, 939, 683}, {"column 0, row 0", 0, 0, 264, 8}, {"column 3, row 5", 3, 5, 489, 383}};
+  for (const Case& c : cases) {
+    SurfaceFill(*device.backBuffer, Background);
+    selection.Draw(BoardOriginX, BoardOriginY, c.column, c.row);
+    EXPECT_EQ(device.backBuffer->Pixel(c.x, c.y), 0xAA2200u) << c.name << ": top-left corner";
+    EXPECT_EQ(device.backBuffer->Pixel(c.x + 76, c.y + 76), 0xAA2200u) << c.name << ": bottom-right corner";
+    EXPECT_EQ(device.backBuffer->Pixel(c.x + 38, c.y + 38), Background) << c.name << ": white middle lets through";
+    EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 4 * 76) << c.name << ": the frame alone";
+  }
+}
+
+TEST_F(SpritesTest, MissingPicturesLeaveTheirSurfacesAndTheGameGoesOn) {
+  GemSprites sprites(device);  // no res/diamond*, no res/mark, no res/background
+  SelectionMark selection(device);
+  FullScreenPicture background(device, "res/background");
+  for (Surface* surface : sprites.surfaces) ASSERT_NE(surface, nullptr);
+  background.Draw();
+  EXPECT_EQ(CountOtherThan(*device.backBuffer, 0), 0) << "a missing background draws its black surface";
+  sprites.Draw(2, 10, 10, 75, 75);
+  selection.Draw(BoardOriginX, BoardOriginY, 0, 0);
+}
+
+TEST_F(SpritesTest, FullScreenPictureCoversTheBackBufferAndReleasesOnce) {
+  Surface picture(1024, 768, 0);
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) picture.Row(y)[x] = static_cast<std::uint32_t>(x * 3 + y * 5000) & 0xFFFFFF;
+  }
+  folder.Save(picture, "res/background");
+  FullScreenPicture background(device, "res/background");
+  background.Draw();
+  int differing = 0;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) differing += device.backBuffer->Pixel(x, y) != picture.Pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+  background.Release();
+  EXPECT_EQ(background.surface, nullptr);
+  background.Release();
+  EXPECT_EQ(background.surface, nullptr) << "a second release does nothing";
+}
+
+TEST_F(SpritesTest, SpriteReleasesClearTheirPointers) {
+  GemSprites sprites(device);
+  SelectionMark selection(device);
+  sprites.Release();
+  selection.Release();
+  for (Surface* surface : sprites.surfaces) EXPECT_EQ(surface, nullptr);
+  EXPECT_EQ(selection.surface, nullptr);
+  sprites.Release();  // a second release must not free again
+  selection.Release();
+  sprites.Draw(0, 0, 0, 75, 75);
+  selection.Draw(BoardOriginX, BoardOriginY, 0, 0);
+  EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 0) << "released sprites draw nothing";
+}
+
+TEST_F(SpritesTest, CopyBitmapToSurfaceAnswersForEveryCase) {
+  Surface picture(80, 60, 0);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 80; ++x) picture.Row(y)[x] = static_cast<std::uint32_t>(x << 8 | y);
+  }
+  folder.Save(picture, "picture");
+  Bitmap* bitmap = BitmapLoad("picture");
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(BitmapLoad("no such picture"), nullptr);
+
+  Surface target(75, 75, 1);
+  Surface busy(75, 75, 1);
+  ASSERT_TRUE(busy.BeginAccess());
+  struct Case {
+    const char* name;
+    Surface* surface;
+    const Bitmap* bitmap;
+    std::int32_t failConversion;
+    CopyResult result;
+    const char* diagnostic;
+  } cases[] = {
+      {"no bitmap", &target, nullptr, 0, CopyResult::Failed, ""},
+      {"no surface", nullptr, bitmap, 0, CopyResult::Failed, ""},
+      {"surface being written", &busy, bitmap, 0, CopyResult::SurfaceUnavailable, ""},
+      {"conversion fails", &target, bitmap, 1, CopyResult::ConversionFailed, "createcompatible dc failed\n"},
+      {"copied", &target, bitmap, 0, CopyResult::Copied, ""},
+  };
+  for (const Case& c : cases) {
+    SurfaceFill(target, 0x777777);
+    BitmapFailConversions(c.failConversion);
+    ::testing::internal::CaptureStderr();
+    const CopyResult result = CopyBitmapToSurface(c.surface, c.bitmap, 0, 0);
+    const std::string diagnostic = ::testing::internal::GetCapturedStderr();
+    BitmapFailConversions(0);
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(diagnostic, c.diagnostic) << c.name;
+    const bool copied = target.Pixel(70, 50) == picture.Pixel(70, 50) && target.Pixel(0, 0) == picture.Pixel(0, 0);
+    EXPECT_EQ(copied, c.result == CopyResult::Copied) << c.name;
+  }
+  // A picture smaller than the surface fills what it covers; the rest keeps what it held.
+  EXPECT_EQ(target.Pixel(74, 20), picture.Pixel(74, 20));
+  EXPECT_EQ(target.Pixel(20, 70), 0x777777u);
+  busy.EndAccess();
+  BitmapFree(bitmap);
+}
+
+}  // namespace
