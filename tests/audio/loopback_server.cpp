@@ -46,7 +46,7 @@ LoopbackServer::~LoopbackServer() {
   stopping = 1;
   thread.join();
   for (Client& client : clients) close(client.fd);
-  close(listener);
+  if (listener >= 0) close(listener);
 }
 
 std::string LoopbackServer::Url(const char* path) const {
@@ -69,7 +69,7 @@ void LoopbackServer::Run() {
       watched.push_back({client.fd, events, 0});
     }
     poll(watched.data(), watched.size(), 10);  // 10 ms: pacing steps and the stop flag
-    int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    int fd = listener >= 0 ? accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC) : -1;
     if (fd >= 0) clients.push_back({fd, {}, 0, {}, 0, 0, NowMs()});
     std::int64_t nowMs = NowMs();
     for (Client& client : clients) Serve(client, nowMs);
@@ -128,5 +128,9 @@ void LoopbackServer::Serve(Client& client, std::int64_t nowMs) {
     close(client.fd);
     client.fd = -1;
     ++drops;
+    if (options.refuseAfterDrop && listener >= 0) {
+      close(listener);
+      listener = -1;
+    }
   }
 }

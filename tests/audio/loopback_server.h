@@ -17,6 +17,7 @@ class LoopbackServer {
     std::int32_t repeatBody = 0;       // 1: the body again and again, a stream with no end
     std::size_t dropAfter = 0;         // bytes of body after which the connection is closed (0: never)
     std::int32_t stall = 0;            // 1: accept, read the request and never answer
+    std::int32_t refuseAfterDrop = 0;  // 1: after the first drop the port refuses (the station is gone)
     std::uint32_t bytesPerSecond = 48000;  // after a first burst of 64 KiB
     std::uint16_t port = 0;            // 0: any free port
   };

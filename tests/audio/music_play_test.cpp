@@ -1,13 +1,16 @@
-// The music decoded for real: loopback internet streams (Ogg, MP3) and looping files, on the fake
-// sink whose probe sees the decoded audio.
+// The music decoded for real: loopback internet streams (Ogg, MP3), looping files, opens that get
+// no answer, and a station that goes away and comes back. The fake sink's probe sees the audio.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
 #include "audio/audio.h"
 #include "audio/music_source.h"
+#include "platform/clock.h"
 #include "platform/music.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/audio/loopback_server.h"
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr std::uint64_t FramesPerSecond = 44100;
+constexpr std::int32_t StreamSeconds = 20;
 
 // The game's frame loop in miniature: Update about every 10 ms for `ms` real milliseconds.
 void RunFrames(std::int32_t ms) {
@@ -25,10 +29,30 @@ void RunFrames(std::int32_t ms) {
   }
 }
 
+// Frames until `done` holds or `ms` real milliseconds have passed; whether it held.
+template <typename Condition>
+bool RunFramesUntil(std::int32_t ms, Condition done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    Audio::Update();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
 class MusicPlay : public ::testing::Test {
  protected:
-  void SetUp() override { UseHeadlessAudio(); }
-  void TearDown() override { Audio::Free(); }
+  void SetUp() override {
+    UseHeadlessAudio();
+    MusicResetProbe();
+    WriteLevelWav("res/beep", 22050, 3000);
+    WriteLevelWav("res/zip", 22050, 3000);
+  }
+  void TearDown() override {
+    Audio::Free();
+    ClockUseReal();
+  }
   PlayFolder folder;
 };
 
@@ -41,41 +65,45 @@ struct StreamCase {
   std::int32_t repeatBody;  // MP3 frames follow one another: the same bytes again make an endless stream
 };
 
+void PrintTo(const StreamCase& row, std::ostream* out) { *out << row.name; }
+
 const StreamCase StreamCases[] = {
-    {"ogg", "vorbisenc ! oggmux", "application/ogg", "/radio.ogg", 20.0, 0},
+    {"ogg", "vorbisenc ! oggmux", "application/ogg", "/radio.ogg", StreamSeconds, 0},
     {"mp3", "lamemp3enc", "audio/mpeg", "/radio.mp3", 2.0, 1},
 };
 
-TEST_F(MusicPlay, LoopbackStreamsDecodeWithOneGetWithoutLineEnd) {
-  for (const StreamCase& row : StreamCases) {
-    SCOPED_TRACE(row.name);
-    ASSERT_TRUE(EncodeTone("body", row.encoder, row.seconds));
-    LoopbackServer::Options options;
-    options.body = ReadFile("body");
-    options.contentType = row.contentType;
-    options.repeatBody = row.repeatBody;
-    LoopbackServer server(options);
-    WriteFile("music", server.Url(row.path) + "\r\n");  // saved with a CRLF line end
+class LoopbackStream : public MusicPlay, public ::testing::WithParamInterface<StreamCase> {};
 
-    MusicResetProbe();
-    Audio::Start(ReadMusicSource().text);
-    EXPECT_EQ(Audio::MusicPlaying(), 1);
-    RunFrames(1500);
-    MusicProbe probe = MusicReadProbe();
-    EXPECT_GT(probe.frames, FramesPerSecond / 2) << "decoded frames";
-    EXPECT_GT(probe.peak, 4000) << "a tone at half scale peaks near 16384";
-    EXPECT_EQ(Audio::MusicPlaying(), 1);
-    std::vector<std::string> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], std::string("GET ") + row.path + " HTTP/1.1");
-    Audio::Free();
-  }
+TEST_P(LoopbackStream, DecodesWithOneGetWithoutLineEnd) {
+  const StreamCase& row = GetParam();
+  ASSERT_TRUE(EncodeTone("body", row.encoder, row.seconds));
+  LoopbackServer::Options options;
+  options.body = ReadFile("body");
+  options.contentType = row.contentType;
+  options.repeatBody = row.repeatBody;
+  LoopbackServer server(options);
+  WriteFile("music", server.Url(row.path) + "\r\n");  // saved with a CRLF line end
+
+  Audio::Start(ReadMusicSource().text);
+  EXPECT_EQ(Audio::MusicPlaying(), 1);
+  RunFrames(1500);
+  MusicProbe probe = MusicReadProbe();
+  EXPECT_GT(probe.frames, FramesPerSecond / 2) << "decoded frames";
+  EXPECT_GT(probe.peak, 4000) << "a tone at half scale peaks near 16384";
+  EXPECT_EQ(Audio::MusicPlaying(), 1);
+  std::vector<std::string> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], std::string("GET ") + row.path + " HTTP/1.1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoopbackStream, ::testing::ValuesIn(StreamCases), RowName<StreamCase>);
 
 struct FileCase {
   const char* name;
   const char* encoder;
 };
+
+void PrintTo(const FileCase& row, std::ostream* out) { *out << row.name; }
 
 const FileCase FileCases[] = {
     {"ogg", "vorbisenc ! oggmux"},
@@ -83,24 +111,122 @@ const FileCase FileCases[] = {
     {"mp3", "lamemp3enc ! id3v2mux"},
 };
 
-TEST_F(MusicPlay, OneSecondFileStillPlaysAfterThree) {
-  for (const FileCase& row : FileCases) {
-    SCOPED_TRACE(row.name);
-    std::string name = std::string("loop.") + row.name;
-    ASSERT_TRUE(EncodeTone(name, row.encoder, 1.0));
-    MusicResetProbe();
-    Audio::Start((name + "\n").c_str());
-    ASSERT_EQ(Audio::MusicPlaying(), 1);
-    RunFrames(3200);
-    MusicProbe afterThree = MusicReadProbe();
-    EXPECT_GE(afterThree.frames, 3 * FramesPerSecond) << "three passes of a one-second file";
-    RunFrames(300);
-    MusicProbe later = MusicReadProbe();
-    EXPECT_GT(later.frames, afterThree.frames + FramesPerSecond / 10) << "still playing";
-    EXPECT_GT(later.peak, 4000);
-    EXPECT_EQ(Audio::MusicPlaying(), 1);
-    Audio::Free();
+class LoopingFile : public MusicPlay, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(LoopingFile, OneSecondStillPlaysAfterThree) {
+  const FileCase& row = GetParam();
+  std::string name = std::string("loop.") + row.name;
+  ASSERT_TRUE(EncodeTone(name, row.encoder, 1.0));
+  Audio::Start((name + "\n").c_str());
+  ASSERT_EQ(Audio::MusicPlaying(), 1);
+  RunFrames(3200);
+  MusicProbe afterThree = MusicReadProbe();
+  EXPECT_GE(afterThree.frames, 3 * FramesPerSecond) << "three passes of a one-second file";
+  RunFrames(300);
+  MusicProbe later = MusicReadProbe();
+  EXPECT_GT(later.frames, afterThree.frames + FramesPerSecond / 10) << "still playing";
+  EXPECT_GT(later.peak, 4000);
+  EXPECT_EQ(Audio::MusicPlaying(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoopingFile, ::testing::ValuesIn(FileCases), RowName<FileCase>);
+
+struct SilentCase {
+  const char* name;
+  std::int32_t stall;  // 0: nobody listens on the port; 1: a server accepts and never answers
+};
+
+void PrintTo(const SilentCase& row, std::ostream* out) { *out << row.name; }
+
+const SilentCase SilentCases[] = {
+    {"refused_port", 0},
+    {"accepts_never_sends", 1},
+};
+
+class UnansweredOpen : public MusicPlay, public ::testing::WithParamInterface<SilentCase> {};
+
+// The bound of the open is behaviour, not speed: without it Start would wait for ever on a stalled
+// server. The margin is generous; bench_music_open measures the real figures.
+TEST_P(UnansweredOpen, ReturnsWithinTheBoundAndTheSamplesStillPlay) {
+  const SilentCase& row = GetParam();
+  std::uint16_t port = 0;
+  {
+    LoopbackServer probe({});
+    port = probe.Port();
   }
+  LoopbackServer::Options options;
+  options.stall = 1;
+  options.port = port;
+  std::unique_ptr<LoopbackServer> server;
+  if (row.stall) server = std::make_unique<LoopbackServer>(options);
+
+  auto start = std::chrono::steady_clock::now();
+  Audio::Start(("http://127.0.0.1:" + std::to_string(port) + "/live\n").c_str());
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LT(took.count(), 6500) << "the open is bounded to about 5 s";
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+  EXPECT_EQ(Audio::Volume(), -1) << "no stream";
+  if (server) {
+    EXPECT_EQ(server->Requests().size(), 1u) << "the stalled server was asked";
+  }
+  Audio::PlayBeep();
+  Audio::PlayZip();
+  EXPECT_EQ(Audio::SamplesSounding(), 2);
+  RunFrames(100);
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnansweredOpen, ::testing::ValuesIn(SilentCases), RowName<SilentCase>);
+
+// The station drops the connection and is gone; it is asked again after 1 s (refused), then after
+// 2 s more, when it is back. The pauses run on the game's clock, here the virtual one.
+TEST_F(MusicPlay, DroppedStreamComesBackWhenTheServerIsThereAgain) {
+  ClockUseVirtual(5000);
+  ASSERT_TRUE(EncodeTone("stream.ogg", "vorbisenc ! oggmux", 2.0));
+  LoopbackServer::Options options;
+  options.body = ReadFile("stream.ogg");
+  options.dropAfter = options.body.size();  // 2 s of music, then the line goes dead
+  options.refuseAfterDrop = 1;
+  auto first = std::make_unique<LoopbackServer>(options);
+  std::uint16_t port = first->Port();
+  Audio::Start(first->Url("/live").c_str());
+  ASSERT_EQ(Audio::MusicPlaying(), 1);
+  Audio::VolumeDown();
+  Audio::VolumeDown();
+  Audio::VolumeDown();
+  ASSERT_EQ(Audio::Volume(), 40);
+
+  ASSERT_TRUE(RunFramesUntil(8000, [] { return Audio::MusicPlaying() == 0; })) << "the drop is noticed";
+  EXPECT_EQ(first->Drops(), 1);
+  EXPECT_EQ(first->Requests().size(), 1u);
+  EXPECT_GT(MusicReadProbe().frames, FramesPerSecond * 3 / 2) << "the first connection played to its end";
+  first.reset();
+
+  ClockAdvance(999);
+  RunFrames(200);
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+  ClockAdvance(1);  // the first retry, 1 s after the drop: refused
+  RunFrames(500);
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+
+  options.dropAfter = 0;
+  options.refuseAfterDrop = 0;
+  options.port = port;
+  LoopbackServer again(options);
+  ClockAdvance(1999);
+  RunFrames(300);
+  EXPECT_EQ(again.Requests().size(), 0u) << "the second pause is 2 s";
+  ClockAdvance(1);
+  ASSERT_TRUE(RunFramesUntil(5000, [] { return Audio::MusicPlaying() == 1; })) << "back on the air";
+  MusicResetProbe();
+  RunFrames(800);
+  MusicProbe probe = MusicReadProbe();
+  EXPECT_GT(probe.frames, FramesPerSecond / 4);
+  EXPECT_EQ(again.Requests().size(), 1u);
+  EXPECT_EQ(Audio::Volume(), 40) << "the volume outlives the reconnection";
+  // Half scale at 40 on the cubic scale: 16384 x 0.4^3, about 1049.
+  EXPECT_GT(probe.peak, 900);
+  EXPECT_LT(probe.peak, 1200);
 }
 
 }  // namespace

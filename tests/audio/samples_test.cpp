@@ -1,0 +1,182 @@
+// The click samples: at most five playbacks of one sample at a time, read from the mixer and heard
+// in what SDL's disk driver writes; WAV or Ogg by content; no device; start and free again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "audio/audio.h"
+#include "platform/music.h"
+#include "tests/audio/audio_fixtures.h"
+
+namespace {
+
+constexpr std::int16_t Level = 1000;
+constexpr std::int32_t SampleFrames = 13230;  // 0.3 s: every rapid play overlaps the others
+
+class Samples : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseHeadlessAudio();
+    WriteLevelWav("res/beep", SampleFrames, Level);
+    WriteLevelWav("res/zip", SampleFrames, Level);
+    WriteLevelWav("tune.wav", 44100, 2000);
+    WriteFile("music", "tune.wav\n");
+  }
+  void TearDown() override { Audio::Free(); }
+  PlayFolder folder;
+};
+
+struct CapCase {
+  const char* name;
+  std::int32_t beeps;
+  std::int32_t zips;
+  std::int32_t sounding;
+};
+
+const CapCase CapCases[] = {
+    {"one beep", 1, 0, 1},     {"five beeps", 5, 0, 5},   {"eight beeps", 8, 0, 5},
+    {"eight zips", 0, 8, 5},   {"eight of each", 8, 8, 10}, {"three and six", 3, 6, 8},
+};
+
+TEST_F(Samples, AtMostFiveOfOneSampleSoundAtOnce) {
+  for (const CapCase& row : CapCases) {
+    Audio::Start("tune.wav\n");
+    for (std::int32_t i = 0; i < row.beeps; ++i) Audio::PlayBeep();
+    for (std::int32_t i = 0; i < row.zips; ++i) Audio::PlayZip();
+    EXPECT_EQ(Audio::SamplesSounding(), row.sounding) << row.name;
+    Audio::Free();
+  }
+}
+
+struct HeardCase {
+  const char* name;
+  std::int32_t plays;
+  std::int32_t musicDowns;  // volume steps down before the plays: the samples keep their volume
+  std::int32_t peak;        // the loudest 16-bit value the device was given
+};
+
+const HeardCase HeardCases[] = {
+    {"one play", 1, 0, 1 * Level},
+    {"three plays", 3, 0, 3 * Level},
+    {"eight plays", 8, 0, 5 * Level},
+    {"eight plays, music silenced", 8, 5, 5 * Level},
+};
+
+std::int32_t PeakOfRaw(const std::string& raw) {
+  std::int32_t peak = 0;
+  for (std::size_t at = 0; at + 1 < raw.size(); at += 2) {
+    std::int16_t sample;
+    std::memcpy(&sample, raw.data() + at, sizeof sample);
+    peak = std::max(peak, std::abs(static_cast<std::int32_t>(sample)));
+  }
+  return peak;
+}
+
+TEST_F(Samples, DiskDriverHearsTheCap) {
+  UseHeadlessAudio("disk");
+  for (const HeardCase& row : HeardCases) {
+    std::string output = folder.Path() + "/heard.raw";
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    Audio::Start("tune.wav\n");
+    for (std::int32_t i = 0; i < row.musicDowns; ++i) Audio::VolumeDown();
+    EXPECT_EQ(Audio::Volume(), 100 - 20 * row.musicDowns) << row.name;
+    for (std::int32_t i = 0; i < row.plays; ++i) Audio::PlayZip();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the disk driver keeps real time
+    Audio::Free();
+    std::string raw = ReadFile(output);
+    EXPECT_GT(raw.size(), 44100u * 4u / 4u) << row.name << ": a quarter second or more was written";
+    EXPECT_EQ(PeakOfRaw(raw), row.peak) << row.name;
+  }
+}
+
+struct FormatCase {
+  const char* name;
+  const char* encoder;  // null: the file is written as `content`
+  const char* content;
+  std::int32_t sounds;
+};
+
+const FormatCase FormatCases[] = {
+    {"wav", "wavenc", nullptr, 1},
+    {"ogg", "vorbisenc ! oggmux", nullptr, 1},
+    {"text", nullptr, "not a sound at all\n", 0},
+    {"empty", nullptr, "", 0},
+};
+
+TEST_F(Samples, ReadByContentWithoutExtension) {
+  for (const FormatCase& row : FormatCases) {
+    if (row.encoder != nullptr) {
+      ASSERT_TRUE(EncodeTone("res/zip", row.encoder, 0.5)) << row.name;
+    } else {
+      WriteFile("res/zip", row.content);
+    }
+    Audio::Start("tune.wav\n");
+    Audio::PlayZip();
+    EXPECT_EQ(Audio::SamplesSounding(), row.sounds) << row.name;
+    Audio::PlayBeep();
+    EXPECT_EQ(Audio::SamplesSounding(), row.sounds + 1) << row.name << ": the other sample is unharmed";
+    Audio::Free();
+  }
+}
+
+TEST_F(Samples, MissingFilesLeaveTheirSampleOut) {
+  std::remove("res/zip");
+  Audio::Start("");
+  Audio::PlayZip();
+  EXPECT_EQ(Audio::SamplesSounding(), 0);
+  Audio::PlayBeep();
+  EXPECT_EQ(Audio::SamplesSounding(), 1);
+}
+
+TEST_F(Samples, WithoutADeviceEveryCallReturnsAndTheMusicStillPlays) {
+  UseHeadlessAudio("no-such-driver");
+  Audio::Start("tune.wav\n");
+  Audio::PlayBeep();
+  Audio::PlayZip();
+  EXPECT_EQ(Audio::SamplesSounding(), 0);
+  EXPECT_EQ(Audio::MusicPlaying(), 1) << "GStreamer's sink does not need SDL's device";
+  Audio::VolumeDown();
+  EXPECT_EQ(Audio::Volume(), 80);
+  Audio::Update();
+  Audio::Free();
+}
+
+TEST_F(Samples, CallsBeforeStartAndAfterFreeDoNothing) {
+  for (int pass = 0; pass < 2; ++pass) {
+    Audio::PlayBeep();
+    Audio::PlayZip();
+    Audio::VolumeUp();
+    Audio::VolumeDown();
+    Audio::Update();
+    EXPECT_EQ(Audio::SamplesSounding(), 0);
+    EXPECT_EQ(Audio::MusicPlaying(), 0);
+    EXPECT_EQ(Audio::Volume(), -1);
+    Audio::Free();
+    if (pass == 0) {
+      Audio::Start("tune.wav\n");
+      Audio::Free();
+    }
+  }
+}
+
+TEST_F(Samples, StartFreeAndStartAgain) {
+  for (int round = 0; round < 3; ++round) {
+    MusicResetProbe();
+    Audio::Start("tune.wav\n");
+    EXPECT_EQ(Audio::MusicPlaying(), 1) << "round " << round;
+    Audio::PlayBeep();
+    EXPECT_EQ(Audio::SamplesSounding(), 1) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Audio::Update();
+    EXPECT_GT(MusicReadProbe().frames, 0u) << "round " << round;
+    Audio::Free();
+    EXPECT_EQ(Audio::MusicPlaying(), 0) << "round " << round;
+    EXPECT_EQ(Audio::SamplesSounding(), 0) << "round " << round;
+  }
+}
+
+}  // namespace
