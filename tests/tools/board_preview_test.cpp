@@ -1,0 +1,135 @@
+// Composes a board from the generated pictures exactly as the game draws a still frame - background, each gem's
+// top-left 74 x 74 scaled to its 75 x 75 cell with white keyed out, the mark around one selected cell, the HUD
+// numbers in black Liberation Mono Bold 60 px right-aligned at x 240 - and writes it as preview/board.png
+// in the build folder, to be looked at (docs/screenshot.png is a reduced copy of it).
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/board.h"
+#include "game/gem_random.h"
+#include "res_files.h"
+
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr int SelectedColumn = 3, SelectedRow = 4;
+
+struct Frame {
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(1024 * 768, 0);
+  std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * 1024 + x]; }
+};
+
+// The game's keyed nearest-neighbour blit: source square (0, 0)-(74, 74) onto a size x size square.
+void DrawGem(Frame& frame, const Image& gem, int left, int top, int size) {
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const std::uint32_t p = gem.At(x * 74 / size, y * 74 / size);
+      if (p != White) frame.At(left + x, top + y) = p;
+    }
+}
+
+void DrawKeyed(Frame& frame, const Image& picture, int left, int top) {
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (picture.At(x, y) != White) frame.At(left + x, top + y) = picture.At(x, y);
+}
+
+void DrawHudNumbers(Frame& frame, const char* const texts[4]) {
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.pixels.data()),
+                                                                 CAIRO_FORMAT_RGB24, 1024, 768, 1024 * 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "Liberation Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  // Em of 53 px: ascent plus descent is the 60 px character cell.
+  cairo_set_font_size(cr, 53);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  const int tops[4] = {270, 380, 490, 600};
+  for (int i = 0; i < 4; ++i) {
+    cairo_text_extents_t text;
+    cairo_text_extents(cr, texts[i], &text);
+    cairo_move_to(cr, 240 - text.x_advance, tops[i] + font.ascent);
+    cairo_show_text(cr, texts[i]);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+std::uint32_t FixedSeed() { return 20240611u; }
+
+struct Composition {
+  Board board;
+  Frame frame;
+};
+
+Composition Compose(int withMark) {
+  Composition c;
+  GemRandomSetSeedSource(FixedSeed);
+  c.board.Generate();
+  const Image background = LoadPicture("background");
+  if (background.width != 1024 || background.height != 768) return c;
+  c.frame.pixels = background.pixels;
+  Image gems[8];
+  for (int kind = 0; kind < 8; ++kind) gems[kind] = LoadPicture("diamond" + std::to_string(kind));
+  for (int row = 0; row < 10; ++row)
+    for (int column = 0; column < 10; ++column)
+      DrawGem(c.frame, gems[c.board.cells[row * 10 + column]], 265 + 75 * column, 9 + 75 * row, 75);
+  if (withMark) DrawKeyed(c.frame, LoadPicture("mark"), 265 + 75 * SelectedColumn - 1, 9 + 75 * SelectedRow - 1);
+  const char* const hud[4] = {"1", "0", "0", "5000"};
+  DrawHudNumbers(c.frame, hud);
+  return c;
+}
+
+int WritePng(Frame& frame, const std::string& path) {
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.pixels.data()),
+                                                                 CAIRO_FORMAT_RGB24, 1024, 768, 1024 * 4);
+  const int ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+TEST(BoardPreview, ComposesAStillFrameAndWritesIt) {
+  Composition c = Compose(1);
+  ASSERT_EQ(c.board.CountMatches(), 0) << "a fresh board holds no run";
+  int white = 0;
+  for (int y = 9; y < 759; ++y)
+    for (int x = 265; x < 1015; ++x) white += c.frame.At(x, y) == White;
+  EXPECT_EQ(white, 0) << "key white showing on the board";
+
+  const std::string folder = PlayFolder() + "/preview";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePng(c.frame, folder + "/board.png"));
+}
+
+TEST(BoardPreview, EveryCellShowsItsGemInTheMiddle) {
+  Composition c = Compose(0);
+  const Image background = LoadPicture("background");
+  ASSERT_EQ(background.width, 1024);
+  for (int row = 0; row < 10; ++row)
+    for (int column = 0; column < 10; ++column) {
+      const int x = 265 + 75 * column + 37, y = 9 + 75 * row + 37;
+      EXPECT_NE(c.frame.At(x, y), background.At(x, y)) << "cell " << column << ", " << row;
+    }
+}
+
+TEST(BoardPreview, MarkStandsOnTheSelectedCellsEdge) {
+  Composition plain = Compose(0), marked = Compose(1);
+  const int left = 265 + 75 * SelectedColumn, top = 9 + 75 * SelectedRow;
+  int changed = 0, changedElsewhere = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      if (plain.frame.At(x, y) == marked.frame.At(x, y)) continue;
+      const bool inFrame = x >= left - 1 && x <= left + 75 && y >= top - 1 && y <= top + 75;
+      const bool middle = x >= left + 14 && x < left + 61 && y >= top + 14 && y < top + 61;
+      (inFrame && !middle ? changed : changedElsewhere)++;
+    }
+  EXPECT_GT(changed, 4 * 70 * 4) << "the frame runs round the whole cell";
+  EXPECT_EQ(changedElsewhere, 0) << "the mark covers the gem's middle or spills beyond its 77 x 77";
+}
+
+}  // namespace

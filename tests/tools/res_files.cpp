@@ -1,0 +1,61 @@
+#include "res_files.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+std::string PlayFolder() { return TESSALY_PLAY_FOLDER; }
+
+Image LoadPicture(const std::string& name) {
+  Image image;
+  const std::string path = PlayFolder() + "/res/" + name;
+  SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+  if (loaded == nullptr) return image;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(loaded);
+  if (rgb == nullptr) return image;
+  image.width = rgb->w;
+  image.height = rgb->h;
+  image.pixels.resize(static_cast<std::size_t>(rgb->w) * rgb->h);
+  for (int y = 0; y < rgb->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(rgb->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * rgb->pitch);
+    for (int x = 0; x < rgb->w; ++x) image.pixels[static_cast<std::size_t>(y) * rgb->w + x] = row[x] & 0xFFFFFFu;
+  }
+  SDL_FreeSurface(rgb);
+  return image;
+}
+
+Pcm LoadSound(const std::string& relativePath) {
+  Pcm pcm;
+  const std::string path = PlayFolder() + "/" + relativePath;
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return pcm;
+  pcm.loaded = 1;
+  pcm.rate = spec.freq;
+  pcm.channels = spec.channels;
+  pcm.sixteenBit = spec.format == AUDIO_S16LSB;
+  if (pcm.sixteenBit) {
+    pcm.data.resize(length / 2);
+    SDL_memcpy(pcm.data.data(), buffer, pcm.data.size() * 2);
+  }
+  SDL_FreeWAV(buffer);
+  return pcm;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::string text;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return text;
+  char chunk[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  std::fclose(file);
+  return text;
+}
+
+double Luma(std::uint32_t rgb) {
+  return 0.299 * ((rgb >> 16) & 255) + 0.587 * ((rgb >> 8) & 255) + 0.114 * (rgb & 255);
+}

@@ -1,0 +1,39 @@
+// Reads the generated pictures and sounds the way the game does (SDL_LoadBMP, SDL_LoadWAV), for the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The folder the build writes res/ and "music" into.
+std::string PlayFolder();
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, rows from the top; empty when the file did not load
+
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Loads res/<name> with SDL_LoadBMP and converts it to 0xRRGGBB.
+Image LoadPicture(const std::string& name);
+
+struct Pcm {
+  int loaded = 0;
+  int rate = 0;
+  int channels = 0;
+  int sixteenBit = 0;              // 1 when the file is signed 16-bit little-endian
+  std::vector<std::int16_t> data;  // interleaved
+
+  std::size_t Frames() const { return channels > 0 ? data.size() / static_cast<std::size_t>(channels) : 0; }
+  int Sample(std::size_t frame, int channel) const { return data[frame * static_cast<std::size_t>(channels) + channel]; }
+};
+
+// Loads a WAV file (path relative to the play folder) with SDL_LoadWAV.
+Pcm LoadSound(const std::string& relativePath);
+
+std::string ReadWholeFile(const std::string& path);
+
+// Perceived lightness 0..255 of 0xRRGGBB (Rec. 601 weights).
+double Luma(std::uint32_t rgb);

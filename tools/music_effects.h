@@ -1,0 +1,11 @@
+// Echo and reverb that treat the loop as a circle: each runs over the loop twice and keeps the second turn,
+// so the tails from the loop's end are already in its start and the file loops without a seam.
+#pragma once
+
+#include "tools/music_bus.h"
+
+// Returns the echoes only: a ping-pong delay of `delayFrames`, each repeat `feedback` times the last.
+MusicBus EffectPingPong(const MusicBus& dry, int delayFrames, float feedback);
+
+// Returns the reverberation only (a Schroeder-type room: eight damped combs and four all-passes a side).
+MusicBus EffectReverb(const MusicBus& dry);

@@ -1,0 +1,32 @@
+#include "tools/paint_helpers.h"
+
+void PaintSetHex(cairo_t* cr, std::uint32_t hex, double alpha) {
+  cairo_set_source_rgba(cr, ((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0, alpha);
+}
+
+void PaintAddStop(cairo_pattern_t* pattern, double offset, std::uint32_t hex) {
+  cairo_pattern_add_color_stop_rgb(pattern, offset, ((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0,
+                                   (hex & 255) / 255.0);
+}
+
+void PaintRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  constexpr double Pi = 3.14159265358979323846;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -Pi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, Pi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, Pi / 2, Pi);
+  cairo_arc(cr, x + r, y + r, r, Pi, 3 * Pi / 2);
+  cairo_close_path(cr);
+}
+
+void PaintLabel(cairo_t* cr, const char* text, double x, double baseline, double pixelSize, TextAnchor anchor) {
+  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, pixelSize);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text, &extents);
+  double left = x;
+  if (anchor == TextAnchor::Centre) left = x - extents.x_advance / 2;
+  if (anchor == TextAnchor::Right) left = x - extents.x_advance;
+  cairo_move_to(cr, left, baseline);
+  cairo_show_text(cr, text);
+}

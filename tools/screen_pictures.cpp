@@ -1,0 +1,151 @@
+#include "tools/screen_pictures.h"
+
+#include "tools/art_layout.h"
+#include "tools/gem_art.h"
+#include "tools/paint_helpers.h"
+
+namespace {
+
+constexpr std::uint32_t NightTop = 0x141A2E;
+constexpr std::uint32_t NightBottom = 0x0C1020;
+constexpr std::uint32_t PanelLight = 0xF6F1E4;
+constexpr std::uint32_t PanelShade = 0xE9E1CC;
+constexpr std::uint32_t PanelEdge = 0xC9B99A;
+constexpr std::uint32_t WellFill = 0xFCFAF4;
+constexpr std::uint32_t WellEdge = 0xDCCFB2;
+constexpr std::uint32_t LabelInk = 0x5B4A78;
+constexpr std::uint32_t NoteInk = 0x7A6C62;
+constexpr std::uint32_t TitleInk = 0x2C2350;
+
+void PaintNight(cairo_t* cr) {
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, ScreenHeight);
+  PaintAddStop(sky, 0, NightTop);
+  PaintAddStop(sky, 1, NightBottom);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+}
+
+// A cream plate with a soft vertical shade and a thin warm edge.
+void PaintPlate(cairo_t* cr, double x, double y, double w, double h, double radius) {
+  PaintRoundedRect(cr, x + 2, y + 3, w, h, radius);  // shadow
+  PaintSetHex(cr, 0x000000, 0.35);
+  cairo_fill(cr);
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, y, 0, y + h);
+  PaintAddStop(shade, 0, PanelLight);
+  PaintAddStop(shade, 1, PanelShade);
+  PaintRoundedRect(cr, x, y, w, h, radius);
+  cairo_set_source(cr, shade);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(shade);
+  PaintSetHex(cr, PanelEdge);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
+// A lighter inset where black numbers are written.
+void PaintWell(cairo_t* cr, double x, double y, double w, double h) {
+  PaintRoundedRect(cr, x, y, w, h, 8);
+  PaintSetHex(cr, WellFill);
+  cairo_fill_preserve(cr);
+  PaintSetHex(cr, WellEdge);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
+void PaintTitle(cairo_t* cr, const char* text, double x, double baseline, double size) {
+  PaintSetHex(cr, 0xFFFFFF, 0.6);
+  PaintLabel(cr, text, x + 1.5, baseline + 1.5, size, TextAnchor::Centre);
+  PaintSetHex(cr, TitleInk);
+  PaintLabel(cr, text, x, baseline, size, TextAnchor::Centre);
+}
+
+void PaintBoard(cairo_t* cr) {
+  const double boardSize = BoardCells * CellPixels;
+  // A frame in the margin around the board (9 px on three sides).
+  PaintRoundedRect(cr, BoardLeft - 6, BoardTop - 6, boardSize + 12, boardSize + 12, 6);
+  PaintSetHex(cr, 0x3A4570);
+  cairo_fill(cr);
+  PaintRoundedRect(cr, BoardLeft - 3, BoardTop - 3, boardSize + 6, boardSize + 6, 3);
+  PaintSetHex(cr, 0x0A0D18);
+  cairo_fill(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  for (int row = 0; row < BoardCells; ++row)
+    for (int column = 0; column < BoardCells; ++column) {
+      cairo_rectangle(cr, BoardLeft + CellPixels * column, BoardTop + CellPixels * row, CellPixels, CellPixels);
+      PaintSetHex(cr, (row + column) % 2 == 0 ? CellColourA : CellColourB);
+      cairo_fill(cr);
+    }
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+}
+
+void PaintPanel(cairo_t* cr) {
+  // The panel runs off the left edge, so a number of eight digits still stands on light ground.
+  PaintPlate(cr, -20, 9, 271, 750, 14);
+  PaintTitle(cr, "Tessaly", 126, 72, 46);
+
+  // The eight kinds as a key: what the player is looking for.
+  for (int kind = 0; kind < GemKinds; ++kind) {
+    const double x = 42 + 56 * (kind % 4), y = 122 + 54 * (kind / 4);
+    GemArtDraw(cr, kind, x, y, 21);
+  }
+
+  const char* labels[4] = {"Level", "Score", "Cleared", "Time"};
+  for (int i = 0; i < 4; ++i) {
+    const int top = HudTops[i];
+    PaintWell(cr, 10, top - 5, 238, HudTextHeight + 9);
+    PaintSetHex(cr, LabelInk);
+    PaintLabel(cr, labels[i], 16, top - 13, 24, TextAnchor::Left);
+  }
+
+  const char* notes[4] = {"Swap two neighbours to make", "a line of three or more.", "Right click: let go of a gem",
+                          "Q: quit    Keypad + / \xe2\x88\x92: music"};
+  PaintSetHex(cr, NoteInk);
+  for (int i = 0; i < 4; ++i) PaintLabel(cr, notes[i], 126, 698 + 18 * i, 14, TextAnchor::Centre);
+}
+
+}  // namespace
+
+Picture ScreenBackgroundPicture() {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
+  cairo_t* cr = cairo_create(surface);
+  PaintNight(cr);
+  PaintBoard(cr);
+  PaintPanel(cr);
+  cairo_destroy(cr);
+  Picture picture = PictureFromSurface(surface);
+  cairo_surface_destroy(surface);
+  return picture;
+}
+
+Picture ScreenResultsPicture() {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
+  cairo_t* cr = cairo_create(surface);
+  PaintNight(cr);
+  // Faint gems scattered over the night, the board's memory.
+  for (int i = 0; i < 24; ++i) {
+    const double x = 40 + (i * 397) % 960, y = 30 + (i * 233) % 710;
+    cairo_push_group(cr);
+    GemArtDraw(cr, i % GemKinds, x, y, 16 + (i * 7) % 14);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.22);
+  }
+
+  PaintPlate(cr, 20, 96, 996, 580, 18);
+  PaintTitle(cr, "Game over", 512, 196, 72);
+
+  const int rowLeft = 36, rowWidth = 976;
+  PaintWell(cr, rowLeft, ResultsScoreTop - 6, rowWidth, HudTextHeight + 11);
+  PaintWell(cr, rowLeft, ResultsBestTop - 6, rowWidth, HudTextHeight + 11);
+  PaintSetHex(cr, LabelInk);
+  PaintLabel(cr, "Your score", rowLeft + 8, ResultsScoreTop - 18, 30, TextAnchor::Left);
+  PaintLabel(cr, "Best before this game", rowLeft + 8, ResultsBestTop - 18, 30, TextAnchor::Left);
+
+  PaintSetHex(cr, NoteInk);
+  PaintLabel(cr, "This screen closes by itself after 10 seconds.", 512, 600, 26, TextAnchor::Centre);
+  PaintLabel(cr, "The better of the two is kept for your next game.", 512, 636, 20, TextAnchor::Centre);
+  cairo_destroy(cr);
+  Picture picture = PictureFromSurface(surface);
+  cairo_surface_destroy(surface);
+  return picture;
+}

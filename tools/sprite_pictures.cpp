@@ -1,0 +1,99 @@
+#include "tools/sprite_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/art_layout.h"
+#include "tools/gem_art.h"
+#include "tools/paint_helpers.h"
+
+namespace {
+
+// Composes a premultiplied ARGB drawing over the backdrop colour. Untouched pixels (alpha 0) become the key;
+// every other pixel is clamped below it, so a gleam never punches a hole into a gem.
+Picture KeyedOverBackdrop(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface);
+  const int h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const unsigned back[3] = {(BackdropColour >> 16) & 255u, (BackdropColour >> 8) & 255u, BackdropColour & 255u};
+  Picture picture(w, h, KeyWhite);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = row[x];
+      const unsigned alpha = p >> 24;
+      if (alpha == 0) continue;
+      std::uint32_t out = 0;
+      for (int c = 0; c < 3; ++c) {
+        const unsigned premultiplied = (p >> (16 - 8 * c)) & 255u;
+        const unsigned v = premultiplied + (back[c] * (255u - alpha) + 127u) / 255u;
+        out |= std::min(v, 254u) << (16 - 8 * c);
+      }
+      picture.At(x, y) = out;
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+Picture SpriteGemPicture(int kind) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, GemPictureSize, GemPictureSize);
+  cairo_t* cr = cairo_create(surface);
+  // Only the top-left 74 x 74 is shown: centre the shape there, 4 px clear of its edges.
+  const double centre = GemShownSize / 2.0;
+  cairo_rectangle(cr, 0, 0, GemShownSize, GemShownSize);
+  cairo_clip(cr);
+  GemArtDraw(cr, kind, centre, centre, centre - 4.5);
+  cairo_destroy(cr);
+  Picture picture = KeyedOverBackdrop(surface);
+  cairo_surface_destroy(surface);
+  return picture;
+}
+
+Picture SpriteMarkPicture() {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, MarkPictureSize, MarkPictureSize);
+  cairo_t* cr = cairo_create(surface);
+  const double s = MarkPictureSize;
+  // A light band between two dark lines: the dark lines hold on light gems, the band on dark ones.
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  PaintRoundedRect(cr, 0.5, 0.5, s - 1, s - 1, 11);
+  PaintRoundedRect(cr, 7.5, 7.5, s - 15, s - 15, 6);
+  cairo_set_source_rgb(cr, 0.09, 0.07, 0.12);
+  cairo_fill(cr);
+
+  PaintRoundedRect(cr, 2, 2, s - 4, s - 4, 9.5);
+  PaintRoundedRect(cr, 6, 6, s - 12, s - 12, 7);
+  cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, s, s);
+  cairo_pattern_add_color_stop_rgb(band, 0, 1.0, 0.96, 0.70);
+  cairo_pattern_add_color_stop_rgb(band, 0.5, 1.0, 0.84, 0.30);
+  cairo_pattern_add_color_stop_rgb(band, 1, 0.98, 0.66, 0.16);
+  cairo_set_source(cr, band);
+  cairo_fill(cr);
+  cairo_pattern_destroy(band);
+
+  // Corner brackets reach further in, so the mark reads even where a gem's outline meets the band.
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  const double in = 9.5, len = 12;
+  const double corners[4][4] = {{in, in, 1, 1}, {s - in, in, -1, 1}, {in, s - in, 1, -1}, {s - in, s - in, -1, -1}};
+  for (const auto& c : corners) {
+    cairo_move_to(cr, c[0], c[1] + c[3] * len);
+    cairo_line_to(cr, c[0], c[1]);
+    cairo_line_to(cr, c[0] + c[2] * len, c[1]);
+  }
+  cairo_set_source_rgb(cr, 0.09, 0.07, 0.12);
+  cairo_set_line_width(cr, 4.5);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, 1.0, 0.88, 0.40);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+
+  cairo_destroy(cr);
+  Picture picture = KeyedOverBackdrop(surface);
+  cairo_surface_destroy(surface);
+  return picture;
+}
