@@ -1,0 +1,229 @@
+// The whole game, headless: SDL's dummy drivers, the music on a fake sink, the
+// clock in virtual mode, input injected from the present hook, every frame seen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/game_objects.h"
+#include "app/main_loop.h"
+#include "game/board.h"
+#include "platform/clock.h"
+#include "platform/music.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "play_folder.h"
+
+namespace {
+
+// The presents of one run: the hook's count and what the test does at each.
+std::function<void(int, const Surface&)> onPresent;
+int presents = 0;
+std::uint32_t lastFramePixel = 0;
+
+void SeeFrame(const Surface& frame) {
+  ++presents;
+  lastFramePixel = frame.Pixel(5, 5);
+  if (onPresent) onPresent(presents, frame);
+}
+
+constexpr int ZoomFrames = 200;  // the first frame's board replacement: growing, then shrinking
+constexpr int VanishingFrames = 75;
+
+Message KeyUp(std::uint32_t key) { return {MessageKind::KeyUp, key, 0, 0, 0}; }
+Message LeftUp(int x, int y) { return {MessageKind::LeftButtonUp, 0, x, y, 0}; }
+Message LeftUpOnCell(int column, int row) {
+  return LeftUp(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize * row + CellSize / 2);
+}
+
+// The kind shown at a cell's centre, -1 for the background.
+int KindShownAt(const Surface& frame, int column, int row) {
+  return play::KindOfColor(
+      frame.Pixel(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize * row + CellSize / 2));
+}
+
+int CellsShown(const Surface& frame) {
+  int shown = 0;
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column) shown += KindShownAt(frame, column, row) >= 0 ? 1 : 0;
+  return shown;
+}
+
+struct Move {
+  int column, row, toColumn, toRow;
+};
+
+// The first exchange of neighbours that does (or does not) make a match.
+bool FindMove(const Board& on, bool makesMatch, Move& move) {
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column)
+      for (const auto& [toColumn, toRow] : {std::pair{column + 1, row}, std::pair{column, row + 1}}) {
+        if (toColumn >= BoardSize || toRow >= BoardSize) continue;
+        Board trial = on;
+        trial.Swap(column, row, toColumn, toRow);
+        if ((trial.CountMatches() != 0) == makesMatch && trial.cells[row * BoardSize + column] != trial.cells[toRow * BoardSize + toColumn]) {
+          move = {column, row, toColumn, toRow};
+          return true;
+        }
+      }
+  return false;
+}
+
+class WholeGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("DISPLAY");
+    ClockUseVirtual(100000);
+    MusicUseFakeSink();
+    ScreenSetPresentHook(SeeFrame);
+    presents = 0;
+    onPresent = nullptr;
+    gameState = GameState{};
+  }
+  void TearDown() override {
+    ScreenSetPresentHook(nullptr);
+    onPresent = nullptr;
+    ClockUseReal();
+  }
+  play::Folder folder;
+};
+
+TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
+  folder.Write("result", "5 (Level 1)");
+  int firstOrdinary = 0;
+  onPresent = [&](int n, const Surface& frame) {
+    if (n <= ZoomFrames) {
+      EXPECT_EQ(gameState.timeBar, TimeBarStart) << "a tick during the board replacement, present " << n;
+    }
+    if (n == 1) { EXPECT_EQ(CellsShown(frame), 100) << "the start-up board at full size"; }
+    if (n == 1) { EXPECT_EQ(KindShownAt(frame, 4, 7), 0) << "the start-up board is all kind 0"; }
+    if (n >= 92 && n <= 110) { EXPECT_EQ(CellsShown(frame), 0) << "steps 9..1 and 0..9 show no gem, present " << n; }
+    if (n == ZoomFrames) { EXPECT_EQ(CellsShown(frame), 100) << "the last shrinking frame shows the whole board"; }
+    if (n == ZoomFrames + 1) {
+      firstOrdinary = n;
+      EXPECT_EQ(gameState.timeBar, TimeBarStart) << "the first ordinary frame had no tick";
+      for (int row = 0; row < BoardSize; ++row)
+        for (int column = 0; column < BoardSize; ++column)
+          ASSERT_EQ(KindShownAt(frame, column, row), board->cells[row * BoardSize + column]) << column << "," << row;
+      WindowInjectMessage(KeyUp(KeyQ));
+    }
+    if (n == ZoomFrames + 2) { EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "one tick in the second frame"; }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(firstOrdinary, ZoomFrames + 1);
+  EXPECT_EQ(presents, ZoomFrames + 3) << "two ordinary frames and the results screen";
+  EXPECT_EQ(lastFramePixel, play::ResultsColor);
+  EXPECT_EQ(folder.Read("result"), "5 (Level 1)") << "a score of 0 keeps the better result";
+}
+
+TEST_F(WholeGame, MatchingSwapVanishesScoresEveryStepAndIsKept) {
+  folder.Write("result", "");
+  int injectedAt = 0, firstAfter = 0;
+  std::int32_t stepMatches[32] = {};
+  int steps = 0;
+  float barAtStepStart = 0;
+  onPresent = [&](int n, const Surface& frame) {
+    if (n == ZoomFrames + 1) {
+      Move move;
+      ASSERT_TRUE(FindMove(*board, true, move));
+      WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+      WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+      injectedAt = n;
+      return;
+    }
+    if (injectedAt == 0 || firstAfter < 0) return;
+    const int i = n - injectedAt;  // 1 is the first present after the clicks
+    if (gameState.clearedCount != 0) {  // the frame's final numbers: the cascade has ended
+      EXPECT_EQ(i, (VanishingFrames + 1) * steps + 1) << "75 vanishing frames and one refill per step, then the frame";
+      EXPECT_EQ(gameState.cascadeDepth, steps);
+      std::int32_t expectedScore = 0, cleared = 0;
+      for (int k = 1; k <= steps; ++k) {
+        cleared += stepMatches[k - 1];
+        expectedScore += k * cleared * 7;  // level 1
+      }
+      EXPECT_EQ(gameState.score, expectedScore);
+      EXPECT_EQ(gameState.clearedCount, cleared);
+      firstAfter = -1;
+      WindowInjectMessage(KeyUp(KeyQ));
+      return;
+    }
+    const int inStep = (i - 1) % (VanishingFrames + 1);  // 0..74 vanishing, 75 the refill
+    if (inStep == 0) {
+      ASSERT_LT(steps, 32);
+      stepMatches[steps++] = board->CountMatches();
+      ASSERT_GE(stepMatches[steps - 1], 3) << "step " << steps << " began without a match";
+      barAtStepStart = gameState.timeBar;
+      if (steps == 1) { EXPECT_EQ(CellsShown(frame), 100) << "the first vanishing frame is at full size"; }
+    } else if (inStep < VanishingFrames) {
+      EXPECT_EQ(gameState.timeBar, barAtStepStart) << "the bar moved while gems vanished";
+      if (inStep == VanishingFrames - 1) {  // size 1: one pixel of each matched gem, at 37, 37 in its cell
+        MatchMarks marks;
+        board->MarkMatches(marks);
+        for (int cell = 0; cell < CellCount; ++cell) {
+          const int left = BoardOriginX + CellSize * (cell % BoardSize), top = BoardOriginY + CellSize * (cell / BoardSize);
+          EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 37, top + 37)), board->cells[cell]) << "cell " << cell;
+          EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 36, top + 36)), marks.flags[cell] != 0 ? -1 : board->cells[cell])
+              << "cell " << cell;
+        }
+      }
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(firstAfter, -1) << "the cascade never ended";
+  EXPECT_GT(steps, 0);
+  EXPECT_EQ(folder.Read("result"), std::to_string(gameState.score) + " (Level 1)");
+}
+
+TEST_F(WholeGame, SwapWithoutMatchIsUndone) {
+  Board before{}, after{};
+  int injectedAt = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == injectedAt + 1 && injectedAt != 0) after = *board;
+    if (n == ZoomFrames + 1) {
+      Move move;
+      ASSERT_TRUE(FindMove(*board, false, move));
+      before = *board;
+      WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+      WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+      WindowInjectMessage(KeyUp(KeyQ));
+      injectedAt = n;
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(presents, injectedAt + 2) << "one ordinary frame, no vanishing, then the results";
+  for (int i = 0; i < CellCount; ++i) EXPECT_EQ(after.cells[i], before.cells[i]) << "cell " << i;
+  EXPECT_EQ(gameState.score, 0);
+  EXPECT_EQ(gameState.clearedCount, 0);
+}
+
+TEST_F(WholeGame, BarRunsOutAtLevelOneWithoutInput) {
+  folder.Write("result", "-3 (Level 1)");
+  GameState model;  // how many ticks take a fresh bar below zero
+  int ticks = 0;
+  while (model.quitRequested == 0) {
+    model.Tick();
+    ++ticks;
+  }
+  ASSERT_EQ(ticks, 4167);
+  EXPECT_EQ(RunGame(), 0);
+  // The first ordinary frame has no tick, every later one exactly one.
+  EXPECT_EQ(presents, ZoomFrames + ticks + 1 + 1);
+  EXPECT_LT(gameState.timeBar, 0.0f);
+  EXPECT_EQ(folder.Read("result"), "0 (Level 1)") << "0 beats a negative best";
+}
+
+TEST_F(WholeGame, CloseRequestEndsTheGameLikeQ) {
+  folder.Write("result", "");
+  onPresent = [&](int n, const Surface&) {
+    if (n == ZoomFrames + 5) WindowInjectMessage({MessageKind::Close, 0, 0, 0, 0});
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(presents, ZoomFrames + 6 + 1);
+  EXPECT_EQ(lastFramePixel, play::ResultsColor);
+}
+
+}  // namespace

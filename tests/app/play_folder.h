@@ -1,0 +1,76 @@
+// A temporary play folder for whole-game tests: pictures of plain distinct colours
+// (so a frame can be read back cell by cell), an optional "music" and "result".
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/surface.h"
+
+namespace play {
+
+inline constexpr std::uint32_t BackgroundColor = 0x204060;
+inline constexpr std::uint32_t ResultsColor = 0xE0D0A0;
+inline constexpr std::uint32_t MarkColor = 0xFF00FF;
+
+// Opaque, far apart, never white.
+inline constexpr std::uint32_t GemColors[8] = {0xC00000, 0x00A000, 0x0000C0, 0xC0C000,
+                                              0xC000C0, 0x00C0C0, 0x804000, 0x808080};
+
+inline int KindOfColor(std::uint32_t color) {
+  for (int kind = 0; kind < 8; ++kind)
+    if (GemColors[kind] == color) return kind;
+  return -1;
+}
+
+class Folder {
+ public:
+  Folder() {
+    char pattern[] = "/tmp/tessaly-play-XXXXXX";
+    path = mkdtemp(pattern);
+    previous = std::filesystem::current_path();
+    std::filesystem::create_directory(path / "res");
+    for (int kind = 0; kind < 8; ++kind) SavePlain(75, 75, GemColors[kind], "res/diamond" + std::to_string(kind));
+    SavePlain(1024, 768, BackgroundColor, "res/background");
+    SavePlain(1024, 768, ResultsColor, "res/results");
+    Surface mark(77, 77, 0);  // a 2-pixel frame, white (see-through) inside
+    for (int y = 0; y < 77; ++y)
+      for (int x = 0; x < 77; ++x) mark.Row(y)[x] = (x < 2 || y < 2 || x > 74 || y > 74) ? MarkColor : 0xFFFFFF;
+    SurfaceSaveBitmap(mark, (path / "res/mark").c_str());
+    std::filesystem::current_path(path);
+  }
+  ~Folder() {
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::filesystem::path path;
+
+ private:
+  void SavePlain(int width, int height, std::uint32_t color, const std::string& name) const {
+    Surface picture(width, height, 0);
+    SurfaceFill(picture, color);
+    SurfaceSaveBitmap(picture, (path / name).c_str());
+  }
+  std::filesystem::path previous;
+};
+
+}  // namespace play

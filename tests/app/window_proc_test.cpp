@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "app/game_objects.h"
+#include "app/window_proc.h"
+#include "game/board.h"
+#include "platform/window.h"
+
+namespace {
+
+TEST(BoardCellAt, CoversTheBoardWithoutGapsAndNothingElse) {
+  struct {
+    int x, y;
+    bool hit;
+    int column, row;
+  } const cases[] = {
+      {265, 9, true, 0, 0},     {1014, 758, true, 9, 9}, {339, 9, true, 0, 0},  {340, 9, true, 1, 0},
+      {264, 9, false, 0, 0},    {1015, 9, false, 0, 0},  {265, 8, false, 0, 0}, {265, 759, false, 0, 0},
+      {-1, 100, false, 0, 0},   {300, -40, false, 0, 0}, {65536 + 300, 100, false, 0, 0},
+      {2000, 2000, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::int32_t column = -7, row = -7;
+    EXPECT_EQ(BoardCellAt(c.x, c.y, column, row), c.hit) << c.x << "," << c.y;
+    if (c.hit) {
+      EXPECT_EQ(column, c.column) << c.x << "," << c.y;
+      EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+    }
+  }
+}
+
+class WindowProcedure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gameState = GameState{};
+    for (int i = 0; i < CellCount; ++i) cells.cells[i] = (i % BoardSize + i / BoardSize) % 8;
+    board = &cells;
+  }
+  void TearDown() override { board = nullptr; }
+  Board cells;
+};
+
+TEST_F(WindowProcedure, ReleasesSelectDropAndQuit) {
+  WindowProc({MessageKind::LeftButtonUp, 0, 264, 9, 0});
+  EXPECT_EQ(gameState.selection.column, -1) << "a release beside the board is ignored";
+  WindowProc({MessageKind::LeftButtonUp, 0, 265 + 75 * 4 + 10, 9 + 75 * 5 + 10, 0});
+  EXPECT_EQ(gameState.selection.column, 4);
+  EXPECT_EQ(gameState.selection.row, 5);
+  WindowProc({MessageKind::RightButtonUp, 0, 5, 5, 0});
+  EXPECT_EQ(gameState.selection.column, -1) << "a right release anywhere drops the selection";
+  WindowProc({MessageKind::KeyUp, KeyPlus, 0, 0, 0});
+  WindowProc({MessageKind::KeyUp, KeyAdd, 0, 0, 0});  // no music: nothing happens, nothing breaks
+  EXPECT_EQ(gameState.quitRequested, 0);
+  WindowProc({MessageKind::Timer, 0, 0, 0, 77});
+  EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "a tick of any timer";
+  WindowProc({MessageKind::KeyUp, KeyQ, 0, 0, 0});
+  EXPECT_EQ(gameState.quitRequested, 1);
+}
+
+}  // namespace
