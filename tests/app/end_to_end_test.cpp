@@ -1,0 +1,247 @@
+// The real tessaly under an X server of the test's own, driven as a player would:
+// close the introductory box, read the board off the screen, make a move with
+// real clicks, quit, and find the score in "result" after the results screen.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "game/board.h"
+#include "platform/surface.h"
+#include "platform/text.h"
+#include "play_folder.h"
+#include "../support/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The root window as exact pixels (binary PPM), 0x00RRGGBB.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+Shot TakeShot(const std::string& display) {
+  Shot shot;
+  const std::string ppm = Capture("DISPLAY=" + display + " import -window root -depth 8 ppm:- 2>/dev/null");
+  int maxValue = 0, consumed = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &shot.width, &shot.height, &maxValue, &consumed) != 3) return {};
+  const size_t start = static_cast<size_t>(consumed) + 1;
+  if (ppm.size() < start + static_cast<size_t>(shot.width) * shot.height * 3) return {};
+  shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+  for (size_t i = 0; i < shot.pixels.size(); ++i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start + i * 3);
+    shot.pixels[i] = static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+  }
+  return shot;
+}
+
+// The board as the screen shows it; false while any cell shows no gem colour.
+bool ReadBoard(const Shot& shot, Board& board) {
+  if (shot.width != 1024 || shot.height != 768) return false;
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column) {
+      const int kind = play::KindOfColor(shot.At(BoardOriginX + CellSize * column + CellSize / 2,
+                                                 BoardOriginY + CellSize * row + CellSize / 2));
+      if (kind < 0) return false;
+      board.cells[row * BoardSize + column] = kind;
+    }
+  return true;
+}
+
+// Reads the number that the game wrote with its right end at (240, top) by
+// writing candidates with the same font over the same ground, right to left. A
+// candidate is compared over its own cells and one more to its left, which must
+// be bare ground once the whole number has been read.
+std::string ReadHudNumber(const Shot& shot, int top) {
+  Font* font = FontCreate("Courier New", 60, 900);
+  if (font == nullptr) return "?";
+  const int advance = FontMeasure(*font, "0", 1);
+  const auto errorOf = [&](const std::string& text) {
+    Surface scratch(260, 64, 0);
+    SurfaceFill(scratch, play::BackgroundColor);
+    TextWriteRight(scratch, *font, 240, 0, text.data(), static_cast<int>(text.size()));
+    long error = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = std::max(0, 240 - advance * static_cast<int>(text.size() + 1)); x < 250; ++x) {
+        const std::uint32_t a = scratch.Pixel(x, y), b = shot.At(x, top + y);
+        for (int shift = 0; shift < 24; shift += 8)
+          error += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+      }
+    return error;
+  };
+  std::string number;
+  while (number.size() < 11 && (number.empty() || errorOf(number) != 0)) {
+    std::string best;
+    long bestError = -1;
+    for (const char c : std::string("0123456789-")) {
+      const long error = errorOf(c + number);
+      if (bestError < 0 || error < bestError) {
+        bestError = error;
+        best = c + number;
+      }
+    }
+    number = best;
+  }
+  FontDelete(font);
+  return number;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+    folder.Write("result", "-1 (Level 1)");
+  }
+  void TearDown() override {
+    if (game > 0) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+    }
+  }
+
+  void StartGame() {
+    game = fork();
+    if (game == 0) {
+      setenv("DISPLAY", server.display.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      unsetenv("SDL_VIDEODRIVER");
+      execl(TESSALY_EXECUTABLE, "tessaly", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // The introductory box: found in the window tree by its title, closed with Return.
+  bool CloseIntroduction() {
+    for (auto deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < deadline;) {
+      const std::string tree = Capture("DISPLAY=" + server.display + " xwininfo -root -tree 2>/dev/null");
+      const size_t at = tree.find("\"Prismora - Cheats are disabled\"");
+      if (at != std::string::npos) {
+        const size_t lineStart = tree.rfind('\n', at) + 1;
+        const std::string id = tree.substr(tree.find("0x", lineStart), tree.find(' ', tree.find("0x", lineStart)) - tree.find("0x", lineStart));
+        Capture("DISPLAY=" + server.display + " xdotool key --window " + id + " Return 2>&1");
+        return true;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  // Waits for a board standing still with every cell shown (the first frames zoom).
+  bool WaitForStillBoard(Board& board, Shot& shot) {
+    Board previous{};
+    bool havePrevious = false;
+    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
+      shot = TakeShot(server.display);
+      Board seen;
+      if (ReadBoard(shot, seen)) {
+        bool same = havePrevious;
+        for (int i = 0; same && i < CellCount; ++i) same = seen.cells[i] == previous.cells[i];
+        if (same && seen.CountMatches() == 0) {
+          board = seen;
+          return true;
+        }
+        previous = seen;
+        havePrevious = true;
+      } else {
+        havePrevious = false;
+      }
+      std::this_thread::sleep_for(300ms);
+    }
+    return false;
+  }
+
+  void Click(int column, int row) {
+    const int x = BoardOriginX + CellSize * column + CellSize / 2, y = BoardOriginY + CellSize * row + CellSize / 2;
+    Capture("DISPLAY=" + server.display + " xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+            " click 1 2>&1");
+    std::this_thread::sleep_for(100ms);
+  }
+
+  int WaitForExit(std::chrono::seconds bound) {
+    for (auto deadline = std::chrono::steady_clock::now() + bound; std::chrono::steady_clock::now() < deadline;) {
+      int status = 0;
+      if (waitpid(game, &status, WNOHANG) == game) {
+        game = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    return -1;
+  }
+
+  XServer server;
+  play::Folder folder;
+  pid_t game = -1;
+};
+
+TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
+  StartGame();
+  ASSERT_TRUE(CloseIntroduction()) << "the introductory box never showed";
+  Board board;
+  Shot shot;
+  ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board came to rest";
+
+  bool moved = false;
+  for (int i = 0; i < CellCount && !moved; ++i) {
+    const int column = i % BoardSize, row = i / BoardSize;
+    for (const auto& [toColumn, toRow] : {std::pair{column + 1, row}, std::pair{column, row + 1}}) {
+      if (toColumn >= BoardSize || toRow >= BoardSize) continue;
+      Board trial = board;
+      trial.Swap(column, row, toColumn, toRow);
+      if (trial.CountMatches() == 0) continue;
+      Click(column, row);
+      Click(toColumn, toRow);
+      moved = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(moved) << "the board on screen has no move";
+  std::this_thread::sleep_for(1500ms);  // at least one vanishing run of 0.75 s
+  Board after;
+  ASSERT_TRUE(WaitForStillBoard(after, shot));
+  const std::string score = ReadHudNumber(shot, 380);
+  ASSERT_GT(std::atoi(score.c_str()), 0) << "the move scored nothing: \"" << score << '"';
+  EXPECT_EQ(ReadHudNumber(shot, 270), "1") << "level";
+
+  const std::string window = Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
+  ASSERT_FALSE(window.empty()) << "the game window has no such title";
+  Capture("DISPLAY=" + server.display + " xdotool windowfocus --sync " + window.substr(0, window.find('\n')) +
+          " key q 2>&1");
+  EXPECT_EQ(WaitForExit(30s), 0) << "the game did not end after Q and its results screen";
+  EXPECT_EQ(folder.Read("result"), score + " (Level 1)");
+}
+
+TEST_F(EndToEnd, CloseRequestEndsTheGameTheSameWay) {
+  StartGame();
+  ASSERT_TRUE(CloseIntroduction());
+  Board board;
+  Shot shot;
+  ASSERT_TRUE(WaitForStillBoard(board, shot));
+  kill(game, SIGTERM);
+  EXPECT_EQ(WaitForExit(30s), 0);
+  EXPECT_EQ(folder.Read("result"), "0 (Level 1)") << "0 beats the stored -1";
+}
+
+}  // namespace
