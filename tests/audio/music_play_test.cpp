@@ -18,7 +18,6 @@
 namespace {
 
 constexpr std::uint64_t FramesPerSecond = 44100;
-constexpr std::int32_t StreamSeconds = 20;
 
 // The game's frame loop in miniature: Update about every 10 ms for `ms` real milliseconds.
 void RunFrames(std::int32_t ms) {
@@ -68,7 +67,7 @@ struct StreamCase {
 void PrintTo(const StreamCase& row, std::ostream* out) { *out << row.name; }
 
 const StreamCase StreamCases[] = {
-    {"ogg", "vorbisenc ! oggmux", "application/ogg", "/radio.ogg", StreamSeconds, 0},
+    {"ogg", "vorbisenc ! oggmux", "application/ogg", "/radio.ogg", 1.0, 1},
     {"mp3", "lamemp3enc", "audio/mpeg", "/radio.mp3", 2.0, 1},
 };
 
@@ -86,9 +85,9 @@ TEST_P(LoopbackStream, DecodesWithOneGetWithoutLineEnd) {
 
   Audio::Start(ReadMusicSource().text);
   EXPECT_EQ(Audio::MusicPlaying(), 1);
-  RunFrames(1500);
+  RunFrames(2500);
   MusicProbe probe = MusicReadProbe();
-  EXPECT_GT(probe.frames, FramesPerSecond / 2) << "decoded frames";
+  EXPECT_GT(probe.frames, FramesPerSecond * 2) << "decoded frames";
   EXPECT_GT(probe.peak, 4000) << "a tone at half scale peaks near 16384";
   EXPECT_EQ(Audio::MusicPlaying(), 1);
   std::vector<std::string> requests = server.Requests();
