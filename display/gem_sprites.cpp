@@ -24,6 +24,8 @@ GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
     Bitmap* bitmap = BitmapLoad(file);
     CopyBitmapToSurface(surfaces[kind], bitmap, 0, 0);
     BitmapFree(bitmap);
+    // The still board draws every gem at the cell size: scaled once here, copied in every frame.
+    surfaces[kind]->PrepareScaled(GemSource, CellSize, CellSize);
   }
 }
 

@@ -8,7 +8,15 @@
 static constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_RGB888;
 
 Surface::Surface(int width_, int height_, std::int32_t keyed_)
-    : native(nullptr), width(width_), height(height_), keyed(keyed_ != 0 ? 1 : 0), accessOpen(0) {
+    : native(nullptr),
+      width(width_),
+      height(height_),
+      keyed(keyed_ != 0 ? 1 : 0),
+      accessOpen(0),
+      version(0),
+      scaled(nullptr),
+      scaledSource{0, 0, 0, 0},
+      scaledVersion(0) {
   if (width > 0 && height > 0) native = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SurfaceFormat);
   if (native == nullptr) {
     width = 0;
@@ -20,9 +28,13 @@ Surface::Surface(int width_, int height_, std::int32_t keyed_)
   SDL_FillRect(native, nullptr, 0);
 }
 
-Surface::~Surface() { SDL_FreeSurface(native); }
+Surface::~Surface() {
+  delete scaled;
+  SDL_FreeSurface(native);
+}
 
 std::uint32_t* Surface::Row(int y) {
+  ++version;
   return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(native->pixels) + static_cast<std::ptrdiff_t>(y) * native->pitch);
 }
 
@@ -96,7 +108,9 @@ bool SurfaceSaveBitmap(const Surface& surface, const char* file) {
 }
 
 void SurfaceFill(Surface& target, std::uint32_t color) {
-  if (target.HasPixels()) SDL_FillRect(target.Native(), nullptr, color & 0xFFFFFF);
+  if (!target.HasPixels()) return;
+  SDL_FillRect(target.Native(), nullptr, color & 0xFFFFFF);
+  target.MarkChanged();
 }
 
 bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int sourceY) {
@@ -109,17 +123,24 @@ bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int so
   return true;
 }
 
-// Own keyed nearest-neighbour loop: SDL_BlitScaled with a key measured about 14 ms for 100 gems here,
-// which alone would break the 25 ms frame; this loop takes well under a millisecond for the same.
-bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect) {
-  if (!Writable(target) || !source.HasPixels()) return false;
-  if (!Inside(destination, target.Width(), target.Height())) return false;
-  if (!Inside(sourceRect, source.Width(), source.Height())) return false;
+namespace {
+
+// Keyed copy of one row, branch-free so that the compiler can do it four pixels at a time.
+void CopyRowKeyed(std::uint32_t* to, const std::uint32_t* from, int count) {
+  for (int x = 0; x < count; ++x) {
+    const std::uint32_t pixel = from[x];
+    const std::uint32_t under = to[x];
+    to[x] = (pixel & 0xFFFFFF) == SurfaceColorKey ? under : pixel;
+  }
+}
+
+// Own keyed nearest-neighbour loop: SDL_BlitScaled with a key measured 13-21 ms for 100 gems here,
+// which alone would break the 25 ms frame. Both rectangles have been checked.
+void Scale(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect, bool keyed) {
   const int dw = destination.right - destination.left;
   const int dh = destination.bottom - destination.top;
   const int sw = sourceRect.right - sourceRect.left;
   const int sh = sourceRect.bottom - sourceRect.top;
-  if (dw == sw && dh == sh) return SurfaceBlitAt(target, destination.left, destination.top, source, sourceRect);
   // Destination pixel d takes source pixel floor((2d + 1) * s / 2d'), the one under its centre; stepped
   // as a whole part and a remainder so that no division runs per pixel.
   const int xDen = 2 * dw;
@@ -127,7 +148,6 @@ bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& 
   const int xPart = (2 * sw) % xDen;
   const int xStartWhole = sw / xDen;
   const int xStartPart = sw % xDen;
-  const bool keyed = source.IsKeyed() != 0;
   for (int y = 0; y < dh; ++y) {
     const int sy = sourceRect.top + static_cast<int>((static_cast<std::int64_t>(2 * y + 1) * sh) / (2 * dh));
     const std::uint32_t* from = source.Row(sy) + sourceRect.left;
@@ -137,7 +157,8 @@ bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& 
     if (keyed) {
       for (int x = 0; x < dw; ++x) {
         const std::uint32_t pixel = from[sx];
-        if ((pixel & 0xFFFFFF) != SurfaceColorKey) to[x] = pixel;
+        const std::uint32_t under = to[x];
+        to[x] = (pixel & 0xFFFFFF) == SurfaceColorKey ? under : pixel;
         sx += xWhole;
         part += xPart;
         if (part >= xDen) {
@@ -157,7 +178,87 @@ bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& 
       }
     }
   }
+}
+
+}  // namespace
+
+bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect) {
+  if (!Writable(target) || !source.HasPixels()) return false;
+  if (!Inside(destination, target.Width(), target.Height())) return false;
+  if (!Inside(sourceRect, source.Width(), source.Height())) return false;
+  const int dw = destination.right - destination.left;
+  const int dh = destination.bottom - destination.top;
+  if (dw == sourceRect.right - sourceRect.left && dh == sourceRect.bottom - sourceRect.top) {
+    return SurfaceBlitAt(target, destination.left, destination.top, source, sourceRect);
+  }
+  if (const Surface* prepared = source.Prepared(sourceRect, dw, dh); prepared != nullptr) {
+    prepared->CopyRunsTo(target, destination.left, destination.top);
+    return true;
+  }
+  Scale(target, destination, source, sourceRect, source.IsKeyed() != 0);
   return true;
+}
+
+bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) {
+  delete scaled;
+  scaled = nullptr;
+  if (!HasPixels() || !Inside(sourceRect, width, height)) return false;
+  Surface* copy = new Surface(scaledWidth, scaledHeight, keyed);
+  if (!copy->HasPixels()) {
+    delete copy;
+    return false;
+  }
+  // Unkeyed: white must stay white in the copy, to be skipped when the copy is drawn.
+  Scale(*copy, SurfaceRect{0, 0, scaledWidth, scaledHeight}, *this, sourceRect, false);
+  // Runs of pixels that are not the key, row by row: a round gem is one run a row.
+  const std::size_t most = static_cast<std::size_t>(scaledHeight) * static_cast<std::size_t>(scaledWidth / 2 + 1);
+  copy->runs = std::make_unique<std::uint16_t[]>(2 * most);
+  copy->rowRuns = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(scaledHeight) + 1);
+  std::int32_t count = 0;
+  for (int y = 0; y < scaledHeight; ++y) {
+    copy->rowRuns[static_cast<std::size_t>(y)] = count;
+    const std::uint32_t* row = static_cast<const Surface*>(copy)->Row(y);
+    int x = 0;
+    while (x < scaledWidth) {
+      while (x < scaledWidth && keyed != 0 && (row[x] & 0xFFFFFF) == SurfaceColorKey) ++x;
+      const int start = x;
+      while (x < scaledWidth && (keyed == 0 || (row[x] & 0xFFFFFF) != SurfaceColorKey)) ++x;
+      if (x > start) {
+        copy->runs[2 * static_cast<std::size_t>(count)] = static_cast<std::uint16_t>(start);
+        copy->runs[2 * static_cast<std::size_t>(count) + 1] = static_cast<std::uint16_t>(x);
+        ++count;
+      }
+    }
+  }
+  copy->rowRuns[static_cast<std::size_t>(scaledHeight)] = count;
+  scaled = copy;
+  scaledSource = sourceRect;
+  scaledVersion = version;
+  return true;
+}
+
+void Surface::CopyRunsTo(Surface& target, int x, int y) const {
+  for (int row = 0; row < height; ++row) {
+    const std::uint32_t* from = Row(row);
+    std::uint32_t* to = target.Row(y + row) + x;
+    const std::int32_t last = rowRuns[static_cast<std::size_t>(row) + 1];
+    for (std::int32_t run = rowRuns[static_cast<std::size_t>(row)]; run < last; ++run) {
+      const int start = runs[2 * static_cast<std::size_t>(run)];
+      const int end = runs[2 * static_cast<std::size_t>(run) + 1];
+      std::memcpy(to + start, from + start, static_cast<std::size_t>(end - start) * 4);
+    }
+  }
+}
+
+const Surface* Surface::Prepared(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) const {
+  if (scaled == nullptr || scaledVersion != version || scaled->width != scaledWidth || scaled->height != scaledHeight) {
+    return nullptr;
+  }
+  const SurfaceRect& r = scaledSource;
+  if (r.left != sourceRect.left || r.top != sourceRect.top || r.right != sourceRect.right || r.bottom != sourceRect.bottom) {
+    return nullptr;
+  }
+  return scaled;
 }
 
 bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect) {
@@ -174,10 +275,7 @@ bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, Surface
     const std::uint32_t* from = source.Row(sourceRect.top + row) + sourceRect.left;
     std::uint32_t* to = target.Row(y + row) + x;
     if (keyed) {
-      for (int column = 0; column < w; ++column) {
-        const std::uint32_t pixel = from[column];
-        if ((pixel & 0xFFFFFF) != SurfaceColorKey) to[column] = pixel;
-      }
+      CopyRowKeyed(to, from, w);
     } else {
       std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
     }
@@ -192,5 +290,6 @@ bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const 
   SDL_Rect from{sourceRect.left, sourceRect.top, sourceRect.right - sourceRect.left, sourceRect.bottom - sourceRect.top};
   SDL_Rect to{destination.left, destination.top, destination.right - destination.left,
               destination.bottom - destination.top};
+  target.MarkChanged();
   return SDL_BlitScaled(source.Native(), &from, target.Native(), &to) == 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct SDL_Surface;
 
@@ -29,7 +30,7 @@ class Surface {
   int Height() const { return height; }
   std::int32_t IsKeyed() const { return keyed; }
   bool HasPixels() const { return native != nullptr; }
-  // Row y (0 <= y < Height()), Width() pixels; only when HasPixels().
+  // Row y (0 <= y < Height()), Width() pixels; only when HasPixels(). Writable access counts as a change.
   std::uint32_t* Row(int y);
   const std::uint32_t* Row(int y) const;
   std::uint32_t Pixel(int x, int y) const { return Row(y)[x] & 0xFFFFFF; }
@@ -40,14 +41,33 @@ class Surface {
   void EndAccess();
   std::int32_t IsAccessOpen() const { return accessOpen; }
 
+  // Start-up: keeps sourceRect scaled to width x height, with its opaque runs per row, so that a blit of
+  // exactly that scaling copies runs (the still board's gems). Left unused once the pixels change.
+  bool PrepareScaled(SurfaceRect sourceRect, int width, int height);
+  // The prepared copy, when it matches this scaling and the pixels have not changed since; else null.
+  const Surface* Prepared(SurfaceRect sourceRect, int width, int height) const;
+  // Writes that bypass Row() say so here.
+  void MarkChanged() { ++version; }
+
   SDL_Surface* Native() const { return native; }  // platform/ only
 
  private:
+  friend bool SurfaceBlitScaled(Surface& target, struct SurfaceRect destination, const Surface& source,
+                                struct SurfaceRect sourceRect);
+  // Copies the opaque runs found by PrepareScaled (on the prepared copy) with its corner at (x, y).
+  void CopyRunsTo(Surface& target, int x, int y) const;
+
   SDL_Surface* native;
   int width;
   int height;
   std::int32_t keyed;
   std::int32_t accessOpen;
+  std::uint32_t version;  // counts writable accesses
+  Surface* scaled;
+  SurfaceRect scaledSource;
+  std::uint32_t scaledVersion;
+  std::unique_ptr<std::uint16_t[]> runs;      // prepared copy only: start, end of each opaque run
+  std::unique_ptr<std::int32_t[]> rowRuns;    // prepared copy only: first run of each row, and the end
 };
 
 // A picture as read from a file: BMP of any common depth, read by content (no extension needed).

@@ -211,3 +211,66 @@ TEST_F(SpritesTest, CopyBitmapToSurfaceAnswersForEveryCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture whose every pixel differs, with some white: any sampling slip shows.
+void PaintPattern(Surface& picture) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      picture.Row(y)[x] = (x + y) % 9 == 0 ? 0xFFFFFF : static_cast<std::uint32_t>(x << 16 | y << 8 | 0x33);
+    }
+  }
+}
+
+TEST(ScaledBlitTest, APreparedScalingDrawsWhatTheLoopDrawsAndIsDroppedOnceThePictureChanges) {
+  Surface picture(75, 75, 1);
+  PaintPattern(picture);
+  Surface plain(75, 75, 1);
+  PaintPattern(plain);
+  ASSERT_TRUE(picture.PrepareScaled(SurfaceRect{0, 0, 74, 74}, 75, 75));
+  ASSERT_NE(picture.Prepared(SurfaceRect{0, 0, 74, 74}, 75, 75), nullptr);
+  EXPECT_EQ(picture.Prepared(SurfaceRect{0, 0, 74, 74}, 76, 76), nullptr) << "another size is not prepared";
+  Surface a(200, 200, 0);
+  Surface b(200, 200, 0);
+  SurfaceFill(a, Background);
+  SurfaceFill(b, Background);
+  ASSERT_TRUE(SurfaceBlitScaled(a, SurfaceRect{10, 20, 85, 95}, picture, SurfaceRect{0, 0, 74, 74}));
+  ASSERT_TRUE(SurfaceBlitScaled(b, SurfaceRect{10, 20, 85, 95}, plain, SurfaceRect{0, 0, 74, 74}));
+  int differing = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) differing += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0) << "the prepared copy differs from the scaling loop";
+  EXPECT_EQ(a.Pixel(10, 20), Background) << "white (0, 0) is skipped in the prepared copy as well";
+
+  SurfaceFill(picture, 0x445566);
+  EXPECT_EQ(picture.Prepared(SurfaceRect{0, 0, 74, 74}, 75, 75), nullptr) << "stale after a change";
+  SurfaceBlitScaled(a, SurfaceRect{10, 20, 85, 95}, picture, SurfaceRect{0, 0, 74, 74});
+  EXPECT_EQ(a.Pixel(10, 20), 0x445566u) << "a changed picture is drawn as it now is";
+}
+
+TEST(ScaledBlitTest, ShrinkingAndEnlargingTakeThePixelUnderEachCentre) {
+  Surface picture(75, 75, 0);
+  PaintPattern(picture);
+  struct Case {
+    const char* name;
+    int size;
+    int x, y;          // destination pixel
+    int sourceX, sourceY;  // the source pixel it shows
+  } cases[] = {
+      {"one pixel shows the centre", 1, 0, 0, 37, 37},
+      {"half size, first pixel", 37, 0, 0, 1, 1},
+      {"half size, last pixel", 37, 36, 36, 73, 73},
+      {"cell size, last pixel", 75, 74, 74, 73, 73},
+      {"double size, second pixel", 148, 1, 1, 0, 0},
+      {"double size, third pixel", 148, 2, 2, 1, 1},
+  };
+  for (const Case& c : cases) {
+    Surface target(200, 200, 0);
+    ASSERT_TRUE(SurfaceBlitScaled(target, SurfaceRect{0, 0, c.size, c.size}, picture, SurfaceRect{0, 0, 74, 74}));
+    EXPECT_EQ(target.Pixel(c.x, c.y), picture.Pixel(c.sourceX, c.sourceY)) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// One full game frame composed on the back buffer (background, 100 gems, the mark, the HUD) and shown
+// on the dummy screen; and the same 100 gems through our keyed scaler and through the library's.
+// Goals on this machine: composing <= 2 ms median; our scaler >= 7x faster than the library's.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/display_device.h"
+#include "display/full_screen_picture.h"
+#include "display/gem_sprites.h"
+#include "display/hud.h"
+#include "display/selection_mark.h"
+#include "game/board.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+double Median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+// Pictures like the game's: a gradient background, round gems on white, a frame with a white middle.
+void WritePictures() {
+  std::filesystem::create_directory("res");
+  Surface background(1024, 768, 0);
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) background.Row(y)[x] = static_cast<std::uint32_t>((x / 4) << 16 | (y / 3) << 8 | 0x40);
+  }
+  SurfaceSaveBitmap(background, "res/background");
+  for (int kind = 0; kind < GemKindCount; ++kind) {
+    Surface gem(75, 75, 0);
+    for (int y = 0; y < 75; ++y) {
+      for (int x = 0; x < 75; ++x) {
+        const double distance = std::hypot(x - 37.0, y - 37.0);
+        gem.Row(y)[x] = distance > 34.0 ? 0xFFFFFF : static_cast<std::uint32_t>(0x202020 * (kind + 1) + x + y);
+      }
+    }
+    SurfaceSaveBitmap(gem, ("res/diamond" + std::to_string(kind)).c_str());
+  }
+  Surface mark(77, 77, 0);
+  SurfaceFill(mark, 0xFFFFFF);
+  for (int i = 0; i < 77; ++i) mark.Row(0)[i] = mark.Row(76)[i] = mark.Row(i)[0] = mark.Row(i)[76] = 0xFFCC00;
+  SurfaceSaveBitmap(mark, "res/mark");
+}
+
+}  // namespace
+
+int main() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  unsetenv("DISPLAY");
+  char pattern[] = "/tmp/tessaly-bench-XXXXXX";
+  const std::filesystem::path folder = mkdtemp(pattern);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  WritePictures();
+
+  if (!WindowOpen("Quillmark Tessaly")) {
+    std::fprintf(stderr, "bench_frame: no dummy window\n");
+    return 1;
+  }
+  DisplayDevice device;
+  device.Create();
+  GemSprites* sprites = new GemSprites(device);
+  FullScreenPicture* background = new FullScreenPicture(device, "res/background");
+  Board* board = new Board;
+  board->Generate();
+  SelectionMark* mark = new SelectionMark(device);
+  HudFont font;
+
+  constexpr int Frames = 400;
+  std::vector<double> compose;
+  std::vector<double> present;
+  std::vector<double> whole;
+  for (int frame = 0; frame < Frames; ++frame) {
+    // Composing alone: until the rectangles are taken a present shows nothing.
+    device.clientRect = WindowRect{0, 0, 0, 0};
+    Clock::time_point start = Clock::now();
+    background->Draw();
+    board->Draw(BoardOriginX, BoardOriginY, *sprites);
+    mark->Draw(BoardOriginX, BoardOriginY, frame % 10, 3);
+    DrawHud(device, font, 3, 12345 + frame, 678, 5000.0f - static_cast<float>(frame));
+    compose.push_back(Milliseconds(Clock::now() - start));
+
+    device.CaptureWindowRects();
+    start = Clock::now();
+    device.Present();
+    present.push_back(Milliseconds(Clock::now() - start));
+
+    start = Clock::now();
+    background->Draw();
+    board->Draw(BoardOriginX, BoardOriginY, *sprites);
+    mark->Draw(BoardOriginX, BoardOriginY, frame % 10, 3);
+    DrawHud(device, font, 3, 12345 + frame, 678, 5000.0f - static_cast<float>(frame));
+    whole.push_back(Milliseconds(Clock::now() - start));
+  }
+
+  // The same 100 gems at the cell size (74 x 74 source onto 75 x 75), ours against the library's.
+  // Unprepared copies of the gems show the scaling loop itself, without the start-up scaling.
+  constexpr int Rounds = 100;
+  Surface* unprepared[GemKindCount];
+  for (int kind = 0; kind < GemKindCount; ++kind) {
+    unprepared[kind] = new Surface(75, 75, 1);
+    SurfaceCopyFrom(*unprepared[kind], *sprites->surfaces[kind], 0, 0);
+  }
+  std::vector<double> ours;
+  std::vector<double> loop;
+  std::vector<double> library;
+  for (int round = 0; round < Rounds; ++round) {
+    Clock::time_point start = Clock::now();
+    for (int index = 0; index < CellCount; ++index) {
+      const SurfaceRect to{BoardOriginX + CellSize * (index % 10), BoardOriginY + CellSize * (index / 10), 0, 0};
+      SurfaceBlitScaled(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + 75, to.top + 75},
+                        *unprepared[board->cells[index]], SurfaceRect{0, 0, 74, 74});
+    }
+    loop.push_back(Milliseconds(Clock::now() - start));
+    start = Clock::now();
+    for (int index = 0; index < CellCount; ++index) {
+      const SurfaceRect to{BoardOriginX + CellSize * (index % 10), BoardOriginY + CellSize * (index / 10), 0, 0};
+      SurfaceBlitScaled(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + 75, to.top + 75},
+                        *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, 74, 74});
+    }
+    ours.push_back(Milliseconds(Clock::now() - start));
+    start = Clock::now();
+    for (int index = 0; index < CellCount; ++index) {
+      const SurfaceRect to{BoardOriginX + CellSize * (index % 10), BoardOriginY + CellSize * (index / 10), 0, 0};
+      SurfaceBlitScaledByLibrary(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + 75, to.top + 75},
+                                 *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, 74, 74});
+    }
+    library.push_back(Milliseconds(Clock::now() - start));
+  }
+
+  const double composeMedian = Median(compose);
+  const double oursMedian = Median(ours);
+  const double libraryMedian = Median(library);
+  std::printf("frame: background, 100 gems, mark, HUD on the back buffer, %d frames\n", Frames);
+  std::printf("  compose            median %7.3f ms  (goal <= 2 ms: %s)\n", composeMedian,
+              composeMedian <= 2.0 ? "met" : "MISSED");
+  std::printf("  present (dummy)    median %7.3f ms\n", Median(present));
+  std::printf("  compose + present  median %7.3f ms\n", Median(whole));
+  std::printf("100 gems, 74 x 74 onto 75 x 75, keyed, %d rounds\n", Rounds);
+  std::printf("  ours, as drawn     median %7.3f ms  (scaled once at start-up, opaque runs copied per frame)\n", oursMedian);
+  std::printf("  ours, scaling loop median %7.3f ms\n", Median(loop));
+  std::printf("  SDL_BlitScaled     median %7.3f ms\n", libraryMedian);
+  std::printf("  ratio              %7.1f x  (goal >= 7x: %s)\n", libraryMedian / oursMedian,
+              libraryMedian / oursMedian >= 7.0 ? "met" : "MISSED");
+
+  for (Surface* surface : unprepared) delete surface;
+  mark->Release();
+  delete mark;
+  delete board;
+  sprites->Release();
+  delete sprites;
+  background->Release();
+  delete background;
+  device.Release();
+  WindowClose();
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
