@@ -13,16 +13,28 @@ constexpr int FramesPerBeat = SampleRate * 60 / BeatsPerMinute;
 constexpr int LoopBeats = 64;  // 16 bars of 4
 constexpr int LoopFrames = FramesPerBeat * LoopBeats;  // 1693440 frames, 38.4 s
 
+// One note as an instrument renders it, ready to be mixed in at any position and gain.
+struct NoteSound {
+  std::vector<float> left, right;
+};
+
 struct MusicBus {
   std::vector<float> left = std::vector<float>(LoopFrames, 0.0f);
   std::vector<float> right = std::vector<float>(LoopFrames, 0.0f);
 
-  // Adds a frame at any position, folded into the loop.
-  void Add(std::int64_t frame, float l, float r) {
-    const auto i = static_cast<std::size_t>(((frame % LoopFrames) + LoopFrames) % LoopFrames);
-    left[i] += l;
-    right[i] += r;
-  }
+  // Adds a rendered note from `start` (any position, folded into the loop), scaled by a gain a side.
+  void Mix(std::int64_t start, const NoteSound& note, float leftGain, float rightGain);
 };
 
 constexpr std::int64_t BeatFrame(double beat) { return static_cast<std::int64_t>(beat * FramesPerBeat); }
+
+inline void MusicBus::Mix(std::int64_t start, const NoteSound& note, float leftGain, float rightGain) {
+  auto at = static_cast<std::size_t>(((start % LoopFrames) + LoopFrames) % LoopFrames);
+  const float* l = note.left.data();
+  const float* r = note.right.data();
+  for (std::size_t i = 0; i < note.left.size(); ++i) {
+    left[at] += l[i] * leftGain;
+    right[at] += r[i] * rightGain;
+    if (++at == static_cast<std::size_t>(LoopFrames)) at = 0;
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <thread>
+#include <vector>
 
 MusicBus EffectPingPong(const MusicBus& dry, int delayFrames, float feedback) {
   // y = x + feedback * (the other side's y one delay ago); two turns: the first turn's start lacks only what
@@ -82,22 +84,26 @@ struct RoomSide {
 
 }  // namespace
 
-MusicBus EffectReverb(const MusicBus& dry) {
-  // Fairly large: about 70 KB of delay lines, so on the heap.
-  auto left = std::make_unique<RoomSide<0>>();
-  auto right = std::make_unique<RoomSide<23>>();
-  MusicBus wet;
+namespace {
+
+// Runs one side of the room over the loop: first over its last seconds only, to fill the room with the tail
+// that the start must hear (what came before that has died away by then: 0.86^190, about 1e-12), then over the
+// whole loop, kept.
+template <int Spread>
+void RunSide(const MusicBus& dry, std::vector<float>& out) {
   constexpr float inputGain = 0.03f;
-  for (int turn = 0; turn < 2; ++turn)
-    for (int i = 0; i < LoopFrames; ++i) {
-      const float mono = (dry.left[i] + dry.right[i]) * inputGain;
-      const float l = left->Process(mono);
-      const float r = right->Process(mono);
-      // The first turn only fills the room; the second, heard, starts with the loop's own tail in it.
-      if (turn == 1) {
-        wet.left[i] = l;
-        wet.right[i] = r;
-      }
-    }
+  constexpr int warmFrames = 6 * SampleRate;
+  auto room = std::make_unique<RoomSide<Spread>>();  // about 35 KB of delay lines
+  for (int i = LoopFrames - warmFrames; i < LoopFrames; ++i) room->Process((dry.left[i] + dry.right[i]) * inputGain);
+  for (int i = 0; i < LoopFrames; ++i) out[i] = room->Process((dry.left[i] + dry.right[i]) * inputGain);
+}
+
+}  // namespace
+
+MusicBus EffectReverb(const MusicBus& dry) {
+  MusicBus wet;
+  std::thread right([&] { RunSide<23>(dry, wet.right); });
+  RunSide<0>(dry, wet.left);
+  right.join();
   return wet;
 }

@@ -8,41 +8,66 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr double TwoPi = 2 * Pi;
 
-// 0 -> 1 over `length` frames, with zero slope at both ends.
-double SmoothRamp(double x) {
+// 0 below 0, 1 above 1, and a smooth step between with zero slope at both ends.
+double SmoothStep(double x) {
   if (x <= 0) return 0;
   if (x >= 1) return 1;
-  return 0.5 - 0.5 * std::cos(Pi * x);
+  return x * x * (3 - 2 * x);
 }
 
-// One cycle of the pad's wave: harmonics falling off quickly, a warm, hollow tone without edges.
+// Rises over `attack` frames, holds, and falls over `release` frames after `held`.
+double Envelope(double frame, double attack, double held, double release) {
+  return SmoothStep(frame / attack) * (1.0 - SmoothStep((frame - held) / release));
+}
+
+// One cycle of a wave as a table read with linear interpolation: cheaper than sin() for every partial.
 constexpr int TableSize = 4096;
-const std::array<float, TableSize + 1>& PadTable() {
-  static const std::array<float, TableSize + 1> table = [] {
-    std::array<float, TableSize + 1> t{};
-    for (int i = 0; i <= TableSize; ++i) {
-      double v = 0;
-      for (int k = 1; k <= 8; ++k) v += std::exp(-0.45 * (k - 1)) / k * std::sin(TwoPi * k * i / TableSize);
-      t[static_cast<std::size_t>(i)] = static_cast<float>(v);
-    }
-    return t;
+using WaveTable = std::array<float, TableSize + 1>;
+
+WaveTable MakeTable(const double* partials, int count) {
+  WaveTable t{};
+  for (int i = 0; i <= TableSize; ++i) {
+    double v = 0;
+    for (int k = 0; k < count; ++k) v += partials[k] * std::sin(TwoPi * (k + 1) * i / TableSize);
+    t[static_cast<std::size_t>(i)] = static_cast<float>(v);
+  }
+  return t;
+}
+
+// The pad: harmonics falling off quickly, a warm, hollow tone without edges.
+const WaveTable& PadTable() {
+  static const WaveTable table = [] {
+    double partials[8];
+    for (int k = 0; k < 8; ++k) partials[k] = std::exp(-0.45 * k) / (k + 1);
+    return MakeTable(partials, 8);
   }();
   return table;
 }
 
-float TableAt(const std::array<float, TableSize + 1>& table, double phase) {
+// The tune: nearly a sine, with a breath of second and third harmonic.
+const WaveTable& LeadTable() {
+  static const WaveTable table = [] {
+    const double partials[3] = {1.0, 0.18, 0.06};
+    return MakeTable(partials, 3);
+  }();
+  return table;
+}
+
+double TableAt(const WaveTable& table, double phase) {
   const double x = phase * TableSize;
   const auto i = static_cast<std::size_t>(x);
   const double f = x - static_cast<double>(i);
-  return static_cast<float>(table[i] + (table[i + 1] - table[i]) * f);
+  const float* t = table.data();
+  return t[i] + (t[i + 1] - t[i]) * f;
 }
+
+double Wrap(double phase) { return phase >= 1.0 ? phase - 1.0 : phase; }
 
 // A sine oscillator by rotation: one complex multiply a frame instead of a sin() call.
 struct Phasor {
   double c, s, stepC, stepS;
-  Phasor(double hz, double startPhase)
-      : c(std::cos(startPhase)), s(std::sin(startPhase)), stepC(std::cos(TwoPi * hz / SampleRate)),
-        stepS(std::sin(TwoPi * hz / SampleRate)) {}
+  explicit Phasor(double hz)
+      : c(1), s(0), stepC(std::cos(TwoPi * hz / SampleRate)), stepS(std::sin(TwoPi * hz / SampleRate)) {}
   double Next() {
     const double value = s;
     const double nc = c * stepC - s * stepS;
@@ -52,103 +77,114 @@ struct Phasor {
   }
 };
 
+// Renders `frames` frames; next(i) gives frame i as a left and right pair.
+template <class Next>
+NoteSound Render(std::int64_t frames, Next&& next) {
+  NoteSound note{std::vector<float>(static_cast<std::size_t>(frames)), std::vector<float>(static_cast<std::size_t>(frames))};
+  float* l = note.left.data();
+  float* r = note.right.data();
+  for (std::int64_t i = 0; i < frames; ++i) {
+    const auto [a, b] = next(i);
+    l[i] = static_cast<float>(a);
+    r[i] = static_cast<float>(b);
+  }
+  return note;
+}
+
+struct Pair {
+  double left, right;
+};
+
 }  // namespace
 
-void VoicePad(MusicBus& bus, const ScoreNote& note) {
-  const auto& table = PadTable();
+NoteSound VoicePad(int pitch, double beats) {
+  const WaveTable& table = PadTable();
   const double attack = 1.4 * SampleRate, release = 1.8 * SampleRate;
-  const double held = note.length * FramesPerBeat;
-  const auto frames = static_cast<std::int64_t>(held + release);
-  const std::int64_t start = BeatFrame(note.beat);
-  const double hz = ScorePitchHz(note.pitch);
+  const double held = beats * FramesPerBeat;
+  const double hz = ScorePitchHz(pitch);
   const double detune[3] = {-0.07, 0.0, 0.07};  // semitones
-  const double panLeft[3] = {0.85, 0.6, 0.35};
+  const double toLeft[3] = {0.85, 0.6, 0.35};
   double phase[3], step[3];
   for (int o = 0; o < 3; ++o) {
-    phase[o] = std::fmod(0.31 * (note.pitch + o), 1.0);
+    phase[o] = std::fmod(0.31 * (pitch + o), 1.0);
     step[o] = hz * std::pow(2.0, detune[o] / 12.0) / SampleRate;
   }
-  const double gain = 0.045 * note.velocity;
-  for (std::int64_t i = 0; i < frames; ++i) {
-    const double x = static_cast<double>(i);
-    const double envelope = SmoothRamp(x / attack) * (1.0 - SmoothRamp((x - held) / release));
+  constexpr double gain = 0.045;
+  return Render(static_cast<std::int64_t>(held + release), [&](std::int64_t i) {
+    const double g = gain * Envelope(static_cast<double>(i), attack, held, release);
     double l = 0, r = 0;
     for (int o = 0; o < 3; ++o) {
       const double v = TableAt(table, phase[o]);
-      phase[o] += step[o];
-      if (phase[o] >= 1.0) phase[o] -= 1.0;
-      l += v * panLeft[o];
-      r += v * (1.2 - panLeft[o]);
+      phase[o] = Wrap(phase[o] + step[o]);
+      l += v * toLeft[o];
+      r += v * (1.2 - toLeft[o]);
     }
-    bus.Add(start + i, static_cast<float>(l * gain * envelope), static_cast<float>(r * gain * envelope));
-  }
+    return Pair{l * g, r * g};
+  });
 }
 
-void VoicePluck(MusicBus& bus, const ScoreNote& note, double pan) {
+NoteSound VoicePluck(int pitch) {
   constexpr int Harmonics = 6;
-  const double hz = ScorePitchHz(note.pitch);
-  const auto frames = static_cast<std::int64_t>(2.0 * SampleRate);
-  const double attack = 0.003 * SampleRate, fadeStart = 1.7 * SampleRate, fade = 0.3 * SampleRate;
-  const std::int64_t start = BeatFrame(note.beat);
-  Phasor partial[Harmonics] = {{hz, 0}, {2 * hz, 0}, {3 * hz, 0}, {4 * hz, 0}, {5 * hz, 0}, {6 * hz, 0}};
+  const double hz = ScorePitchHz(pitch);
+  const double attack = 0.003 * SampleRate, held = 1.3 * SampleRate, fade = 0.3 * SampleRate;
+  Phasor partial[Harmonics] = {Phasor(hz),     Phasor(2 * hz), Phasor(3 * hz),
+                               Phasor(4 * hz), Phasor(5 * hz), Phasor(6 * hz)};
   double amplitude[Harmonics], decay[Harmonics];
   for (int k = 0; k < Harmonics; ++k) {
     amplitude[k] = std::pow(k + 1.0, -1.3);
     const double seconds = 0.85 / (1.0 + 0.7 * k);  // higher partials fade faster, as on a string
     decay[k] = std::exp(-1.0 / (seconds * SampleRate));
   }
-  const double gain = 0.16 * note.velocity;
-  const double l = gain * std::sqrt(0.5 * (1 - pan)), r = gain * std::sqrt(0.5 * (1 + pan));
-  for (std::int64_t i = 0; i < frames; ++i) {
-    const double x = static_cast<double>(i);
+  constexpr double gain = 0.16;
+  return Render(static_cast<std::int64_t>(held + fade), [&](std::int64_t i) {
     double v = 0;
     for (int k = 0; k < Harmonics; ++k) {
       v += amplitude[k] * partial[k].Next();
       amplitude[k] *= decay[k];
     }
-    v *= SmoothRamp(x / attack) * (1.0 - SmoothRamp((x - fadeStart) / fade));
-    bus.Add(start + i, static_cast<float>(v * l), static_cast<float>(v * r));
-  }
+    v *= gain * Envelope(static_cast<double>(i), attack, held, fade);
+    return Pair{v, v};
+  });
 }
 
-void VoiceBass(MusicBus& bus, const ScoreNote& note) {
-  const double hz = ScorePitchHz(note.pitch);
-  const double held = note.length * FramesPerBeat;
+NoteSound VoiceBass(int pitch, double beats) {
+  const double hz = ScorePitchHz(pitch);
+  const double held = beats * FramesPerBeat;
   const double attack = 0.012 * SampleRate, release = 0.15 * SampleRate;
-  const auto frames = static_cast<std::int64_t>(held + release);
-  const std::int64_t start = BeatFrame(note.beat);
-  Phasor first(hz, 0), second(2 * hz, 0), third(3 * hz, 0);
-  const double gain = 0.30 * note.velocity;
-  for (std::int64_t i = 0; i < frames; ++i) {
-    const double x = static_cast<double>(i);
-    // A pluck-like sag from full to 60 % over the first half second.
-    const double body = 0.6 + 0.4 * std::exp(-x / (0.35 * SampleRate));
-    const double envelope = SmoothRamp(x / attack) * (1.0 - SmoothRamp((x - held) / release)) * body;
+  Phasor first(hz), second(2 * hz), third(3 * hz);
+  // A pluck-like sag from full to 60 % over the first half second, one multiply a frame.
+  const double sagStep = std::exp(-1.0 / (0.35 * SampleRate));
+  double sag = 0.4;
+  constexpr double gain = 0.30;
+  const double warmth = std::tanh(1.2);
+  return Render(static_cast<std::int64_t>(held + release), [&](std::int64_t i) {
+    const double body = 0.6 + sag;
+    sag *= sagStep;
     double v = first.Next() + 0.32 * second.Next() + 0.1 * third.Next();
-    v = std::tanh(1.2 * v) / std::tanh(1.2);  // a touch of warmth
-    const auto s = static_cast<float>(v * gain * envelope);
-    bus.Add(start + i, s, s);
-  }
+    v = std::tanh(1.2 * v) / warmth;  // a touch of warmth
+    const double s = v * gain * body * Envelope(static_cast<double>(i), attack, held, release);
+    return Pair{s, s};
+  });
 }
 
-void VoiceLead(MusicBus& bus, const ScoreNote& note) {
-  const double hz = ScorePitchHz(note.pitch);
-  const double held = note.length * FramesPerBeat;
+NoteSound VoiceLead(int pitch, double beats) {
+  const WaveTable& table = LeadTable();
+  const double hz = ScorePitchHz(pitch);
+  const double held = beats * FramesPerBeat;
   const double attack = 0.06 * SampleRate, release = 0.45 * SampleRate;
-  const auto frames = static_cast<std::int64_t>(held + release);
-  const std::int64_t start = BeatFrame(note.beat);
-  const double vibratoHz = 5.0, vibratoDepth = 0.0045;  // about 8 cents
+  const double vibratoDepth = 0.0045;  // about 8 cents, at 5 Hz, coming in after a third of a second
+  const double vibratoStart = 0.35 * SampleRate, vibratoRise = 0.5 * SampleRate;
+  Phasor vibrato(5.0);
+  const double swellStep = std::exp(-1.0 / (0.25 * SampleRate));
+  double swell = 0.2;
   double phase = 0;
-  const double gain = 0.085 * note.velocity;
-  for (std::int64_t i = 0; i < frames; ++i) {
+  constexpr double gain = 0.085;
+  return Render(static_cast<std::int64_t>(held + release), [&](std::int64_t i) {
     const double x = static_cast<double>(i);
-    const double t = x / SampleRate;
-    const double vibrato = 1.0 + vibratoDepth * SmoothRamp((t - 0.35) / 0.5) * std::sin(TwoPi * vibratoHz * t);
-    phase += TwoPi * hz * vibrato / SampleRate;
-    const double envelope = SmoothRamp(x / attack) * (1.0 - SmoothRamp((x - held) / release)) *
-                            (0.8 + 0.2 * std::exp(-t / 0.25));
-    const double v = std::sin(phase) + 0.18 * std::sin(2 * phase) + 0.06 * std::sin(3 * phase);
-    const auto s = static_cast<float>(v * gain * envelope);
-    bus.Add(start + i, s * 0.95f, s * 1.05f);
-  }
+    const double bend = 1.0 + vibratoDepth * SmoothStep((x - vibratoStart) / vibratoRise) * vibrato.Next();
+    phase = Wrap(phase + hz * bend / SampleRate);
+    const double s = TableAt(table, phase) * gain * (0.8 + swell) * Envelope(x, attack, held, release);
+    swell *= swellStep;
+    return Pair{s * 0.95, s * 1.05};
+  });
 }

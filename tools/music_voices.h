@@ -5,14 +5,17 @@
 #include "tools/music_bus.h"
 #include "tools/music_score.h"
 
-// A soft, slowly swelling pad: three slightly detuned oscillators spread left, centre and right.
-void VoicePad(MusicBus& bus, const ScoreNote& note);
+// Each renders one note at full velocity; the caller mixes it in with MusicBus::Mix at the note's gain, so a
+// note heard many times is rendered once.
 
-// A plucked string: a few harmonics that die away, the higher ones faster. pan: -1 left .. 1 right.
-void VoicePluck(MusicBus& bus, const ScoreNote& note, double pan);
+// A soft, slowly swelling pad: three slightly detuned oscillators spread left, centre and right.
+NoteSound VoicePad(int pitch, double beats);
+
+// A plucked string: a few harmonics that die away, the higher ones faster; the same on both sides.
+NoteSound VoicePluck(int pitch);
 
 // A round bass: fundamental with a little second and third harmonic, centred.
-void VoiceBass(MusicBus& bus, const ScoreNote& note);
+NoteSound VoiceBass(int pitch, double beats);
 
-// A flute-like tune voice with a gentle, late vibrato.
-void VoiceLead(MusicBus& bus, const ScoreNote& note);
+// A flute-like tune voice with a gentle, late vibrato, a little right of centre.
+NoteSound VoiceLead(int pitch, double beats);
