@@ -37,7 +37,8 @@ void WritePictures() {
   std::filesystem::create_directory("res");
   Surface background(1024, 768, 0);
   for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) background.Row(y)[x] = static_cast<std::uint32_t>((x / 4) << 16 | (y / 3) << 8 | 0x40);
+    for (int x = 0; x < 1024; ++x)
+      background.Row(y)[x] = static_cast<std::uint32_t>((x / 4) << 16 | (y / 3) << 8 | 0x40);
   }
   SurfaceSaveBitmap(background, "res/background");
   for (int kind = 0; kind < GemKindCount; ++kind) {
@@ -151,7 +152,8 @@ int main() {
   std::printf("  present (dummy)    median %7.3f ms\n", Median(present));
   std::printf("  compose + present  median %7.3f ms\n", Median(whole));
   std::printf("100 gems, 74 x 74 onto 75 x 75, keyed, %d rounds\n", Rounds);
-  std::printf("  ours, as drawn     median %7.3f ms  (scaled once at start-up, opaque runs copied per frame)\n", oursMedian);
+  std::printf("  ours, as drawn     median %7.3f ms  (scaled once at start-up, opaque runs copied per frame)\n",
+              oursMedian);
   std::printf("  ours, scaling loop median %7.3f ms\n", Median(loop));
   std::printf("  SDL_BlitScaled     median %7.3f ms\n", libraryMedian);
   std::printf("  ratio              %7.1f x  (goal >= 7x: %s)\n", libraryMedian / oursMedian,

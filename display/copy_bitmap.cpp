@@ -11,9 +11,9 @@ CopyResult CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int sourc
   CopyResult result = CopyResult::SurfaceUnavailable;
   if (surface->HasPixels() && surface->IsAccessOpen() == 0) {
     // A failed conversion is reported as such, not as a copy: the surface keeps what it held.
-    result = converted == nullptr                                          ? CopyResult::ConversionFailed
+    result = converted == nullptr                                      ? CopyResult::ConversionFailed
              : SurfaceCopyFrom(*surface, *converted, sourceX, sourceY) ? CopyResult::Copied
-                                                                           : CopyResult::Failed;
+                                                                       : CopyResult::Failed;
   }
   delete converted;
   return result;

@@ -29,7 +29,8 @@ void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, st
   TextContext context = device.BeginText(font);
   char text[256];
   // The level is unsigned but written with "%d", as a signed number.
-  HudLine(context, 270, text, std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(level))));
+  HudLine(context, 270, text,
+          std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(level))));
   HudLine(context, 380, text, std::snprintf(text, sizeof text, "%d", static_cast<int>(score)));
   HudLine(context, 490, text, std::snprintf(text, sizeof text, "%d", static_cast<int>(clearedCount)));
   HudLine(context, 600, text, std::snprintf(text, sizeof text, "%.0f", static_cast<double>(timeBar)));

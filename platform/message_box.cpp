@@ -14,10 +14,14 @@ void (*boxHook)(const char* title, const char* text) = nullptr;
 int Utf8Length(const unsigned char* text) {
   const unsigned char lead = text[0];
   int length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  else return 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
+  else
+    return 0;
   for (int i = 1; i < length; ++i) {
     if ((text[i] & 0xC0) != 0x80) return 0;
   }

@@ -35,7 +35,8 @@ Surface::~Surface() {
 
 std::uint32_t* Surface::Row(int y) {
   ++version;
-  return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(native->pixels) + static_cast<std::ptrdiff_t>(y) * native->pitch);
+  return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(native->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * native->pitch);
 }
 
 const std::uint32_t* Surface::Row(int y) const {
@@ -255,7 +256,8 @@ const Surface* Surface::Prepared(SurfaceRect sourceRect, int scaledWidth, int sc
     return nullptr;
   }
   const SurfaceRect& r = scaledSource;
-  if (r.left != sourceRect.left || r.top != sourceRect.top || r.right != sourceRect.right || r.bottom != sourceRect.bottom) {
+  if (r.left != sourceRect.left || r.top != sourceRect.top || r.right != sourceRect.right ||
+      r.bottom != sourceRect.bottom) {
     return nullptr;
   }
   return scaled;
@@ -287,7 +289,8 @@ bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const 
                                 SurfaceRect sourceRect) {
   if (!Writable(target) || !source.HasPixels()) return false;
   if (!Inside(destination, target.Width(), target.Height())) return false;
-  SDL_Rect from{sourceRect.left, sourceRect.top, sourceRect.right - sourceRect.left, sourceRect.bottom - sourceRect.top};
+  SDL_Rect from{sourceRect.left, sourceRect.top, sourceRect.right - sourceRect.left,
+                sourceRect.bottom - sourceRect.top};
   SDL_Rect to{destination.left, destination.top, destination.right - destination.left,
               destination.bottom - destination.top};
   target.MarkChanged();

@@ -66,8 +66,8 @@ class Surface {
   Surface* scaled;
   SurfaceRect scaledSource;
   std::uint32_t scaledVersion;
-  std::unique_ptr<std::uint16_t[]> runs;      // prepared copy only: start, end of each opaque run
-  std::unique_ptr<std::int32_t[]> rowRuns;    // prepared copy only: first run of each row, and the end
+  std::unique_ptr<std::uint16_t[]> runs;    // prepared copy only: start, end of each opaque run
+  std::unique_ptr<std::int32_t[]> rowRuns;  // prepared copy only: first run of each row, and the end
 };
 
 // A picture as read from a file: BMP of any common depth, read by content (no extension needed).

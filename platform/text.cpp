@@ -110,7 +110,8 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
     glyph.offset = offset;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      const Uint32* row =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < surface->w; ++x) {
         Uint8 r = 0, g = 0, b = 0, a = 0;
         SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);

@@ -41,15 +41,23 @@ std::uint32_t KeyCode(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint32_t>(key - SDLK_a) + 0x41;
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<std::uint32_t>(key - SDLK_0) + 0x30;
   switch (key) {
-    case SDLK_KP_PLUS: return KeyAdd;
-    case SDLK_KP_MINUS: return KeySubtract;
-    case SDLK_RETURN: return KeyReturn;
-    case SDLK_ESCAPE: return KeyEscape;
-    case SDLK_SPACE: return KeySpace;
+    case SDLK_KP_PLUS:
+      return KeyAdd;
+    case SDLK_KP_MINUS:
+      return KeySubtract;
+    case SDLK_RETURN:
+      return KeyReturn;
+    case SDLK_ESCAPE:
+      return KeyEscape;
+    case SDLK_SPACE:
+      return KeySpace;
     case SDLK_PLUS:
-    case SDLK_EQUALS: return KeyPlus;
-    case SDLK_MINUS: return KeyMinus;
-    default: return KeyOther;
+    case SDLK_EQUALS:
+      return KeyPlus;
+    case SDLK_MINUS:
+      return KeyMinus;
+    default:
+      return KeyOther;
   }
 }
 
@@ -75,7 +83,8 @@ void PumpSystem() {
       case SDL_QUIT:  // the window's close, and SIGTERM / SIGINT, all end here
         message.kind = MessageKind::Close;
         break;
-      default: continue;
+      default:
+        continue;
     }
     QueuePush(message);
   }
@@ -98,12 +107,12 @@ bool WindowOpen(const char* title) {
   }
   // Nearest scaling keeps every pixel of the 1024 x 768 picture sharp on a larger desktop.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  state.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
-                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  state.window =
+      SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   if (state.window != nullptr) state.renderer = SDL_CreateRenderer(state.window, -1, 0);
   if (state.renderer != nullptr && SDL_RenderSetLogicalSize(state.renderer, ScreenWidth, ScreenHeight) == 0) {
-    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                      ScreenWidth, ScreenHeight);
+    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                                      ScreenHeight);
   }
   if (state.texture == nullptr) {
     WindowClose();

@@ -9,8 +9,8 @@ enum class MessageKind { KeyUp, Timer, LeftButtonUp, RightButtonUp, Close, Other
 
 struct Message {
   MessageKind kind;
-  std::uint32_t key;      // KeyUp: the key code
-  std::int32_t x;         // button releases: logical position, may lie outside 0..1023 / 0..767
+  std::uint32_t key;  // KeyUp: the key code
+  std::int32_t x;     // button releases: logical position, may lie outside 0..1023 / 0..767
   std::int32_t y;
   std::uint32_t timerId;  // Timer: the identifier given to WindowStartTimer
 };

@@ -157,8 +157,8 @@ TEST_F(BoardDrawingTest, ZoomTableRowByRow) {
     int row1Y;
     int lastDrawn;  // columns and rows 0..lastDrawn are drawn, no other; -1: none
   } cases[] = {
-      {100, 75, 340, 84, 9}, {99, 75, 340, 84, 9}, {98, 76, 341, 85, 8}, {60, 125, 389, 134, 5},
-      {50, 150, 415, 159, 4}, {10, 750, 0, 0, 0}, {9, 0, 0, 0, -1}, {5, 0, 0, 0, -1}, {1, 0, 0, 0, -1},
+      {100, 75, 340, 84, 9}, {99, 75, 340, 84, 9}, {98, 76, 341, 85, 8}, {60, 125, 389, 134, 5}, {50, 150, 415, 159, 4},
+      {10, 750, 0, 0, 0},    {9, 0, 0, 0, -1},     {5, 0, 0, 0, -1},     {1, 0, 0, 0, -1},
   };
   // Only kind 0 is opaque: the board holds it in one cell, so each draw shows where that cell went.
   Surface white(75, 75, 0);

@@ -1,11 +1,12 @@
 // The heads-up display and the text under it.
+#include "display/hud.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "display/display_device.h"
-#include "display/hud.h"
 #include "display_fixtures.h"
 #include "platform/surface.h"
 #include "platform/text.h"

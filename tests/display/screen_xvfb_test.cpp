@@ -145,14 +145,17 @@ TEST_F(XvfbTest, MouseAndKeyReleasesComeBackAsMessages) {
   std::string seen;
   for (const Message& message : PumpFor(500)) {
     switch (message.kind) {
-      case MessageKind::KeyUp: seen.append(" K").append(std::to_string(message.key)); break;
+      case MessageKind::KeyUp:
+        seen.append(" K").append(std::to_string(message.key));
+        break;
       case MessageKind::LeftButtonUp:
         seen.append(" L").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
         break;
       case MessageKind::RightButtonUp:
         seen.append(" R").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
         break;
-      default: break;
+      default:
+        break;
     }
   }
   EXPECT_EQ(seen, " L300,40 R5,700 K81 K107 K109 K65");

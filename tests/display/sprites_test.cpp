@@ -109,7 +109,8 @@ TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
   struct Case {
     const char* name;
     int column, row, x, y;
-  } cases[] = {{"column 9, row 9", 9, 9, 939, 683}, {"column 0, row 0", 0, 0, 264, 8}, {"column 3, row 5", 3, 5, 489, 383}};
+  } cases[] = {
+      {"column 9, row 9", 9, 9, 939, 683}, {"column 0, row 0", 0, 0, 264, 8}, {"column 3, row 5", 3, 5, 489, 383}};
   for (const Case& c : cases) {
     SurfaceFill(*device.backBuffer, Background);
     selection.Draw(BoardOriginX, BoardOriginY, c.column, c.row);
@@ -256,15 +257,12 @@ TEST(ScaledBlitTest, ShrinkingAndEnlargingTakeThePixelUnderEachCentre) {
   struct Case {
     const char* name;
     int size;
-    int x, y;          // destination pixel
+    int x, y;              // destination pixel
     int sourceX, sourceY;  // the source pixel it shows
   } cases[] = {
-      {"one pixel shows the centre", 1, 0, 0, 37, 37},
-      {"half size, first pixel", 37, 0, 0, 1, 1},
-      {"half size, last pixel", 37, 36, 36, 73, 73},
-      {"cell size, last pixel", 75, 74, 74, 73, 73},
-      {"double size, second pixel", 148, 1, 1, 0, 0},
-      {"double size, third pixel", 148, 2, 2, 1, 1},
+      {"one pixel shows the centre", 1, 0, 0, 37, 37}, {"half size, first pixel", 37, 0, 0, 1, 1},
+      {"half size, last pixel", 37, 36, 36, 73, 73},   {"cell size, last pixel", 75, 74, 74, 73, 73},
+      {"double size, second pixel", 148, 1, 1, 0, 0},  {"double size, third pixel", 148, 2, 2, 1, 1},
   };
   for (const Case& c : cases) {
     Surface target(200, 200, 0);

@@ -1,4 +1,6 @@
 // The window's message queue and timers on the virtual clock, the dummy screen, and the warning box.
+#include "platform/window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "platform/surface.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -29,14 +30,24 @@ class QueueTest : public ::testing::Test {
     while (WindowPeekMessage(message)) {
       if (!seen.empty()) seen += ' ';
       switch (message.kind) {
-        case MessageKind::KeyUp: seen.append("K").append(std::to_string(message.key)); break;
-        case MessageKind::Timer: seen.append("T").append(std::to_string(message.timerId)); break;
+        case MessageKind::KeyUp:
+          seen.append("K").append(std::to_string(message.key));
+          break;
+        case MessageKind::Timer:
+          seen.append("T").append(std::to_string(message.timerId));
+          break;
         case MessageKind::LeftButtonUp:
           seen.append("L").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
           break;
-        case MessageKind::RightButtonUp: seen += "R"; break;
-        case MessageKind::Close: seen += "C"; break;
-        case MessageKind::Other: seen += "O"; break;
+        case MessageKind::RightButtonUp:
+          seen += "R";
+          break;
+        case MessageKind::Close:
+          seen += "C";
+          break;
+        case MessageKind::Other:
+          seen += "O";
+          break;
       }
     }
     return seen;
