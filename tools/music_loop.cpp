@@ -114,12 +114,24 @@ Sound MusicLoopSound() {
   }
   const MusicBus room = EffectReverb(send);
 
+  // The very first start comes out of silence: begin the file where both sides are nearest zero, within 20 ms
+  // of the first downbeat (turning a loop round keeps it seamless), so not even that start clicks.
+  const int window = SampleRate / 50;
+  int begin = 0;
+  float quietest = 1e30f;
+  for (int k = -window; k <= window; ++k) {
+    const int i = (k + LoopFrames) % LoopFrames;
+    const float loudness = std::max(std::fabs(dry.left[i] + room.left[i]), std::fabs(dry.right[i] + room.right[i]));
+    if (loudness < quietest) quietest = loudness, begin = i;
+  }
+
   std::vector<float> mix(static_cast<std::size_t>(LoopFrames) * 2);
   float peak = 0;
-  for (int i = 0; i < LoopFrames; ++i) {
+  for (int n = 0; n < LoopFrames; ++n) {
+    const int i = (begin + n) % LoopFrames;
     const float l = dry.left[i] + room.left[i], r = dry.right[i] + room.right[i];
-    mix[2 * static_cast<std::size_t>(i)] = l;
-    mix[2 * static_cast<std::size_t>(i) + 1] = r;
+    mix[2 * static_cast<std::size_t>(n)] = l;
+    mix[2 * static_cast<std::size_t>(n) + 1] = r;
     peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
   }
   // Peaks at -3 dBFS: loud enough beside the clicks, with room to spare.

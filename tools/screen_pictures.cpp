@@ -122,28 +122,26 @@ Picture ScreenResultsPicture() {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
   cairo_t* cr = cairo_create(surface);
   PaintNight(cr);
-  // Faint gems scattered over the night, the board's memory.
-  for (int i = 0; i < 24; ++i) {
-    const double x = 40 + (i * 397) % 960, y = 30 + (i * 233) % 710;
-    cairo_push_group(cr);
-    GemArtDraw(cr, i % GemKinds, x, y, 16 + (i * 7) % 14);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 0.22);
+  // The eight kinds in a row above and below the card, the board's memory.
+  for (int kind = 0; kind < GemKinds; ++kind) {
+    const double x = 512 + (kind - 3.5) * 84;
+    GemArtDraw(cr, kind, x, 48, 26);
+    GemArtDraw(cr, (kind + 4) % GemKinds, x, 722, 26);
   }
 
-  PaintPlate(cr, 20, 96, 996, 580, 18);
-  PaintTitle(cr, "Game over", 512, 196, 72);
+  PaintPlate(cr, 12, 92, 1000, 584, 18);
+  PaintTitle(cr, "Game over", 512, 184, 72);
 
-  const int rowLeft = 36, rowWidth = 976;
+  const int rowLeft = 28, rowWidth = 976;
   PaintWell(cr, rowLeft, ResultsScoreTop - 6, rowWidth, HudTextHeight + 11);
   PaintWell(cr, rowLeft, ResultsBestTop - 6, rowWidth, HudTextHeight + 11);
   PaintSetHex(cr, LabelInk);
-  PaintLabel(cr, "Your score", rowLeft + 8, ResultsScoreTop - 18, 30, TextAnchor::Left);
-  PaintLabel(cr, "Best before this game", rowLeft + 8, ResultsBestTop - 18, 30, TextAnchor::Left);
+  PaintLabel(cr, "Your score", rowLeft + 8, ResultsScoreTop - 16, 30, TextAnchor::Left);
+  PaintLabel(cr, "Best before this game", rowLeft + 8, ResultsBestTop - 16, 30, TextAnchor::Left);
 
   PaintSetHex(cr, NoteInk);
-  PaintLabel(cr, "This screen closes by itself after 10 seconds.", 512, 600, 26, TextAnchor::Centre);
-  PaintLabel(cr, "The better of the two is kept for your next game.", 512, 636, 20, TextAnchor::Centre);
+  PaintLabel(cr, "This screen closes by itself after 10 seconds.", 512, 596, 26, TextAnchor::Centre);
+  PaintLabel(cr, "The better of the two is kept as your best.", 512, 634, 20, TextAnchor::Centre);
   cairo_destroy(cr);
   Picture picture = PictureFromSurface(surface);
   cairo_surface_destroy(surface);

@@ -1,7 +1,8 @@
 // Composes a board from the generated pictures exactly as the game draws a still frame - background, each gem's
 // top-left 74 x 74 scaled to its 75 x 75 cell with white keyed out, the mark around one selected cell, the HUD
 // numbers in black Liberation Mono Bold 60 px right-aligned at x 240 - and writes it as preview/board.png
-// in the build folder, to be looked at (docs/screenshot.png is a reduced copy of it).
+// in the build folder, to be looked at (docs/screenshot.png is a reduced copy of it); and the results screen
+// with two texts as preview/results.png.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ void DrawKeyed(Frame& frame, const Image& picture, int left, int top) {
       if (picture.At(x, y) != White) frame.At(left + x, top + y) = picture.At(x, y);
 }
 
-void DrawHudNumbers(Frame& frame, const char* const texts[4]) {
+// Black Liberation Mono Bold, 60 px character cells, the top right corner of each text at (right, top).
+void DrawTexts(Frame& frame, const char* const* texts, const int* tops, int count, int right) {
   cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.pixels.data()),
                                                                  CAIRO_FORMAT_RGB24, 1024, 768, 1024 * 4);
   cairo_t* cr = cairo_create(surface);
@@ -49,11 +51,10 @@ void DrawHudNumbers(Frame& frame, const char* const texts[4]) {
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  const int tops[4] = {270, 380, 490, 600};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < count; ++i) {
     cairo_text_extents_t text;
     cairo_text_extents(cr, texts[i], &text);
-    cairo_move_to(cr, 240 - text.x_advance, tops[i] + font.ascent);
+    cairo_move_to(cr, right - text.x_advance, tops[i] + font.ascent);
     cairo_show_text(cr, texts[i]);
   }
   cairo_destroy(cr);
@@ -81,7 +82,8 @@ Composition Compose(int withMark) {
       DrawGem(c.frame, gems[c.board.cells[row * 10 + column]], 265 + 75 * column, 9 + 75 * row, 75);
   if (withMark) DrawKeyed(c.frame, LoadPicture("mark"), 265 + 75 * SelectedColumn - 1, 9 + 75 * SelectedRow - 1);
   const char* const hud[4] = {"1", "0", "0", "5000"};
-  DrawHudNumbers(c.frame, hud);
+  const int tops[4] = {270, 380, 490, 600};
+  DrawTexts(c.frame, hud, tops, 4, 240);
   return c;
 }
 
@@ -104,6 +106,19 @@ TEST(BoardPreview, ComposesAStillFrameAndWritesIt) {
   const std::string folder = PlayFolder() + "/preview";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePng(c.frame, folder + "/board.png"));
+}
+
+TEST(BoardPreview, ComposesTheResultsScreenAndWritesIt) {
+  const Image results = LoadPicture("results");
+  ASSERT_EQ(results.width, 1024);
+  Frame frame;
+  frame.pixels = results.pixels;
+  const char* const texts[2] = {"12345 (Level 3)", "9870 (Level 2)"};
+  const int tops[2] = {270, 435};
+  DrawTexts(frame, texts, tops, 2, 1000);
+  const std::string folder = PlayFolder() + "/preview";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePng(frame, folder + "/results.png"));
 }
 
 TEST(BoardPreview, EveryCellShowsItsGemInTheMiddle) {

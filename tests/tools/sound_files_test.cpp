@@ -142,6 +142,12 @@ TEST_F(MusicLoop, LastFrameMeetsTheFirstWithoutAJump) {
   EXPECT_LE(seam.jump, 4 * seam.typical) << "the loop clicks where it starts again";
 }
 
+TEST_F(MusicLoop, FirstStartComesOutOfSilenceSoftly) {
+  // The player starts from silence: a loud first frame would click once at the very start.
+  ASSERT_TRUE(music->loaded && music->sixteenBit);
+  for (int ch = 0; ch < music->channels; ++ch) EXPECT_LE(std::abs(music->Sample(0, ch)), 32767 / 100) << "side " << ch;
+}
+
 Pcm Sine(double hz, std::size_t frames) {
   Pcm pcm;
   pcm.loaded = 1, pcm.rate = 44100, pcm.channels = 1, pcm.sixteenBit = 1;
