@@ -20,7 +20,6 @@ constexpr int MarkPictureSize = 77;
 constexpr int HudRight = 240;
 constexpr int HudTops[4] = {270, 380, 490, 600};
 constexpr int HudTextHeight = 61;  // rows of one rendered line
-constexpr int HudDigitWidth = 32;  // Liberation Mono advance at 60 px, rounded up
 
 // Results screen texts: right edge at x 1000, tops at y 270 (this game) and 435 (best so far).
 constexpr int ResultsRight = 1000;

@@ -20,7 +20,7 @@ double Ends(int i, int frames, int fadeIn, int fadeOut) {
 Sound ClickBeepSound() {
   const int frames = SampleRate * 80 / 1000;  // 80 ms
   std::vector<float> out(frames);
-  const double f = 1046.5;                    // C6
+  const double f = 1046.5;  // C6
   for (int i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / SampleRate;
     // A struck bell: the fundamental with a quieter octave and twelfth that die away faster.

@@ -31,7 +31,6 @@ Rgb FromHex(unsigned hex) { return {((hex >> 16) & 255) / 255.0, ((hex >> 8) & 2
 
 Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
-
 constexpr Rgb White = {1, 1, 1};
 constexpr Rgb Black = {0, 0, 0};
 
@@ -120,7 +119,8 @@ void DrawSmooth(cairo_t* cr, Rgb base, double cx, double cy, double r) {
   // Light thrown back from below, inside the lower right of the outline.
   cairo_save(cr);
   cairo_clip_preserve(cr);
-  cairo_pattern_t* bounce = cairo_pattern_create_radial(cx + 0.3 * r, cy + 0.55 * r, 0, cx + 0.3 * r, cy + 0.55 * r, 0.6 * r);
+  cairo_pattern_t* bounce =
+      cairo_pattern_create_radial(cx + 0.3 * r, cy + 0.55 * r, 0, cx + 0.3 * r, cy + 0.55 * r, 0.6 * r);
   const Rgb glow = Mix(base, White, 0.35);
   cairo_pattern_add_color_stop_rgba(bounce, 0, glow.r, glow.g, glow.b, 0.55);
   cairo_pattern_add_color_stop_rgba(bounce, 1, glow.r, glow.g, glow.b, 0);

@@ -10,7 +10,7 @@
 // 100 beats a minute gives a whole number of frames a beat: 26460 at 44100 Hz.
 constexpr int BeatsPerMinute = 100;
 constexpr int FramesPerBeat = SampleRate * 60 / BeatsPerMinute;
-constexpr int LoopBeats = 64;  // 16 bars of 4
+constexpr int LoopBeats = 64;                          // 16 bars of 4
 constexpr int LoopFrames = FramesPerBeat * LoopBeats;  // 1693440 frames, 38.4 s
 
 // One note as an instrument renders it, ready to be mixed in at any position and gain.

@@ -1,5 +1,6 @@
-// Echo and reverb that treat the loop as a circle: each runs over the loop twice and keeps the second turn,
-// so the tails from the loop's end are already in its start and the file loops without a seam.
+// Echo and reverb that treat the loop as a circle: each first runs over the loop's end (the echo over the whole
+// loop, the room over its last seconds) and then over the loop, kept, so the tails from the loop's end are
+// already in its start and the file loops without a seam.
 #pragma once
 
 #include "tools/music_bus.h"

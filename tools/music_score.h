@@ -5,10 +5,10 @@ constexpr int ScoreChords = 8;
 constexpr int ScoreBeatsPerChord = 8;
 
 struct ScoreNote {
-  int pitch;         // MIDI note number, 69 = A4 = 440 Hz
-  double beat;       // start, in beats from the loop's start
-  double length;     // beats
-  double velocity;   // 0..1
+  int pitch;        // MIDI note number, 69 = A4 = 440 Hz
+  double beat;      // start, in beats from the loop's start
+  double length;    // beats
+  double velocity;  // 0..1
 };
 
 // Four pad tones per chord, low to high, and the bass root.

@@ -80,7 +80,8 @@ struct Phasor {
 // Renders `frames` frames; next(i) gives frame i as a left and right pair.
 template <class Next>
 NoteSound Render(std::int64_t frames, Next&& next) {
-  NoteSound note{std::vector<float>(static_cast<std::size_t>(frames)), std::vector<float>(static_cast<std::size_t>(frames))};
+  NoteSound note{std::vector<float>(static_cast<std::size_t>(frames)),
+                 std::vector<float>(static_cast<std::size_t>(frames))};
   float* l = note.left.data();
   float* r = note.right.data();
   for (std::int64_t i = 0; i < frames; ++i) {

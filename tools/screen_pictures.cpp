@@ -93,12 +93,12 @@ void PaintPanel(cairo_t* cr) {
   const char* labels[4] = {"Level", "Score", "Cleared", "Time"};
   for (int i = 0; i < 4; ++i) {
     const int top = HudTops[i];
-    PaintWell(cr, 10, top - 5, 238, HudTextHeight + 9);
+    PaintWell(cr, 10, top - 5, HudRight + 8 - 10, HudTextHeight + 9);  // 8 px beyond the numbers' right edge
     PaintSetHex(cr, LabelInk);
     PaintLabel(cr, labels[i], 16, top - 13, 24, TextAnchor::Left);
   }
 
-  const char* notes[4] = {"Swap two neighbours to make", "a line of three or more.", "Right click: let go of a gem",
+  const char* notes[4] = {"Swap two neighbours to make", "a line of three or more.", "Right click: cancel a choice",
                           "Q: quit    Keypad + / \xe2\x88\x92: music"};
   PaintSetHex(cr, NoteInk);
   for (int i = 0; i < 4; ++i) PaintLabel(cr, notes[i], 126, 698 + 18 * i, 14, TextAnchor::Centre);
@@ -132,7 +132,7 @@ Picture ScreenResultsPicture() {
   PaintPlate(cr, 12, 92, 1000, 584, 18);
   PaintTitle(cr, "Game over", 512, 184, 72);
 
-  const int rowLeft = 28, rowWidth = 976;
+  const int rowLeft = 28, rowWidth = ResultsRight + 4 - rowLeft;
   PaintWell(cr, rowLeft, ResultsScoreTop - 6, rowWidth, HudTextHeight + 11);
   PaintWell(cr, rowLeft, ResultsBestTop - 6, rowWidth, HudTextHeight + 11);
   PaintSetHex(cr, LabelInk);

@@ -51,7 +51,8 @@ int SoundWriteWav(const Sound& sound, const char* path) {
   if (file == nullptr) return 0;
   int ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
   std::vector<unsigned char> bytes(dataBytes);
-  for (std::size_t i = 0; i < sound.samples.size(); ++i) PutU16(&bytes[2 * i], static_cast<std::uint16_t>(sound.samples[i]));
+  for (std::size_t i = 0; i < sound.samples.size(); ++i)
+    PutU16(&bytes[2 * i], static_cast<std::uint16_t>(sound.samples[i]));
   if (ok && dataBytes > 0) ok = std::fwrite(bytes.data(), 1, dataBytes, file) == dataBytes;
   if (std::fclose(file) != 0) ok = 0;
   return ok;

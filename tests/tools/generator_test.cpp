@@ -1,6 +1,5 @@
 // The generator is deterministic: run again into an empty folder, it writes exactly the files the build made.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -12,9 +11,9 @@
 namespace {
 
 const char* const writtenFiles[] = {
-    "res/background", "res/results", "res/diamond0", "res/diamond1", "res/diamond2", "res/diamond3", "res/diamond4",
-    "res/diamond5",   "res/diamond6", "res/diamond7", "res/mark",     "res/beep",     "res/zip",      "res/loop.wav",
-    "music",
+    "res/background", "res/results",  "res/diamond0", "res/diamond1", "res/diamond2",
+    "res/diamond3",   "res/diamond4", "res/diamond5", "res/diamond6", "res/diamond7",
+    "res/mark",       "res/beep",     "res/zip",      "res/loop.wav", "music",
 };
 
 TEST(Generator, WritesTheSameBytesEveryRun) {

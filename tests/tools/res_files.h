@@ -27,7 +27,9 @@ struct Pcm {
   std::vector<std::int16_t> data;  // interleaved
 
   std::size_t Frames() const { return channels > 0 ? data.size() / static_cast<std::size_t>(channels) : 0; }
-  int Sample(std::size_t frame, int channel) const { return data[frame * static_cast<std::size_t>(channels) + channel]; }
+  int Sample(std::size_t frame, int channel) const {
+    return data[frame * static_cast<std::size_t>(channels) + channel];
+  }
 };
 
 // Loads a WAV file (path relative to the play folder) with SDL_LoadWAV.
