@@ -107,6 +107,12 @@ bool WindowOpen(const char* title) {
   }
   // Nearest scaling keeps every pixel of the 1024 x 768 picture sharp on a larger desktop.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+#if defined(__SANITIZE_ADDRESS__)
+  // Sanitizer builds (tests only) draw with the library's software renderer unless told otherwise: Mesa's
+  // GL driver is unloaded before the leak check runs, so its own leaks cannot be suppressed by name.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#endif
   state.window =
       SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   if (state.window != nullptr) state.renderer = SDL_CreateRenderer(state.window, -1, 0);

@@ -80,12 +80,6 @@ class XvfbTest : public ::testing::Test {
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa's GL driver is unloaded before the leak check runs, so its own leaks cannot be told apart by
-    // name; under the sanitizers the library's software renderer stands in. Release builds use the default.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-#endif
     char pattern[] = "/tmp/tessaly-xvfb-XXXXXX";
     folder = mkdtemp(pattern);
     ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
