@@ -91,7 +91,7 @@ namespace {
 // whole loop, kept.
 template <int Spread>
 void RunSide(const MusicBus& dry, std::vector<float>& out) {
-  constexpr float inputGain = 0.03f;
+  constexpr float inputGain = 0.018f;
   constexpr int warmFrames = 6 * SampleRate;
   auto room = std::make_unique<RoomSide<Spread>>();  // about 35 KB of delay lines
   for (int i = LoopFrames - warmFrames; i < LoopFrames; ++i) room->Process((dry.left[i] + dry.right[i]) * inputGain);

@@ -156,7 +156,7 @@ NoteSound VoiceBass(int pitch, double beats) {
   // A pluck-like sag from full to 60 % over the first half second, one multiply a frame.
   const double sagStep = std::exp(-1.0 / (0.35 * SampleRate));
   double sag = 0.4;
-  constexpr double gain = 0.30;
+  constexpr double gain = 0.17;
   const double warmth = std::tanh(1.2);
   return Render(static_cast<std::int64_t>(held + release), [&](std::int64_t i) {
     const double body = 0.6 + sag;
@@ -179,7 +179,7 @@ NoteSound VoiceLead(int pitch, double beats) {
   const double swellStep = std::exp(-1.0 / (0.25 * SampleRate));
   double swell = 0.2;
   double phase = 0;
-  constexpr double gain = 0.085;
+  constexpr double gain = 0.13;
   return Render(static_cast<std::int64_t>(held + release), [&](std::int64_t i) {
     const double x = static_cast<double>(i);
     const double bend = 1.0 + vibratoDepth * SmoothStep((x - vibratoStart) / vibratoRise) * vibrato.Next();
