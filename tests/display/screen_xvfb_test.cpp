@@ -22,7 +22,7 @@ namespace {
 // Xvfb on a display number it picks itself (-displayfd), so parallel tests never collide.
 class XServer {
  public:
-  XServer() {
+  explicit XServer(const char* screen) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid = fork();
@@ -30,7 +30,7 @@ class XServer {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       std::freopen("/dev/null", "w", stderr);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -73,8 +73,30 @@ std::vector<Message> PumpFor(int milliseconds) {
   return seen;
 }
 
+// The screen is read back exactly as X holds it: import from ImageMagick, 8 bits a channel.
+std::vector<unsigned char> Screenshot(const std::string& file, int width, int height) {
+  std::vector<unsigned char> pixels;
+  if (std::system(("import -window root -depth 8 ppm:'" + file + "'").c_str()) != 0) return pixels;
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, maximum = 0;
+  in >> magic >> w >> h >> maximum;
+  in.get();
+  if (magic != "P6" || w != width || h != height) return pixels;
+  pixels.resize(static_cast<std::size_t>(width) * height * 3);
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  if (!in.good()) pixels.clear();
+  return pixels;
+}
+
+std::uint32_t ShotPixel(const std::vector<unsigned char>& pixels, int width, int x, int y) {
+  const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+  return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+}
+
 class XvfbTest : public ::testing::Test {
  protected:
+  explicit XvfbTest(const char* screen = "1024x768x24") : server(screen) {}
   void SetUp() override {
     ClockUseReal();
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
@@ -103,26 +125,13 @@ TEST_F(XvfbTest, APresentedFrameIsOnTheScreenPixelForPixel) {
   PumpFor(200);
   device.Present();
   PumpFor(200);
-  const std::string shot = folder + "/shot.ppm";
-  ASSERT_EQ(std::system(("import -window root -depth 8 ppm:'" + shot + "'").c_str()), 0);
-  std::ifstream file(shot, std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  file >> magic >> width >> height >> maximum;
-  file.get();
-  ASSERT_EQ(magic, "P6");
-  ASSERT_EQ(width, 1024);
-  ASSERT_EQ(height, 768);
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-  file.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-  ASSERT_TRUE(file.good());
+  const std::vector<unsigned char> pixels = Screenshot(folder + "/shot.ppm", 1024, 768);
+  ASSERT_FALSE(pixels.empty()) << "no 1024 x 768 screenshot";
   int differing = 0;
   std::string first;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
-      const std::uint32_t shown = static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-      if (shown == Pattern(x, y)) continue;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      if (ShotPixel(pixels, 1024, x, y) == Pattern(x, y)) continue;
       if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
     }
   }
@@ -153,6 +162,50 @@ TEST_F(XvfbTest, MouseAndKeyReleasesComeBackAsMessages) {
     }
   }
   EXPECT_EQ(seen, " L300,40 R5,700 K81 K107 K109 K65");
+}
+
+// A 1280 x 1024 desktop: the logical screen is scaled by 1.25 to 1280 x 960 and centred, 32 rows of bars
+// above and below.
+class LargerDesktopTest : public XvfbTest {
+ protected:
+  LargerDesktopTest() : XvfbTest("1280x1024x24") {}
+};
+
+TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoordinates) {
+  DisplayDevice device;
+  device.Create();
+  device.CaptureWindowRects();
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
+  }
+  PumpFor(200);
+  device.Present();
+  PumpFor(200);
+  const std::vector<unsigned char> pixels = Screenshot(folder + "/shot.ppm", 1280, 1024);
+  ASSERT_FALSE(pixels.empty()) << "no 1280 x 1024 screenshot";
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < 768; y += 7) {
+    for (int x = 0; x < 1024; x += 5) {
+      // The middle of the 1.25-pixel square that logical pixel (x, y) becomes.
+      const int shownX = (x * 5 + 2) / 4;
+      const int shownY = 32 + (y * 5 + 2) / 4;
+      if (ShotPixel(pixels, 1280, shownX, shownY) == Pattern(x, y)) continue;
+      if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first logical pixel shown wrong: " << first;
+  EXPECT_EQ(ShotPixel(pixels, 1280, 640, 10), 0u) << "bar above";
+  EXPECT_EQ(ShotPixel(pixels, 1280, 640, 1010), 0u) << "bar below";
+
+  ASSERT_EQ(std::system("xdotool mousemove 400 82 click 1 mousemove 1279 10 click 3"), 0);
+  std::string seen;
+  for (const Message& message : PumpFor(500)) {
+    if (message.kind != MessageKind::LeftButtonUp && message.kind != MessageKind::RightButtonUp) continue;
+    seen.append(" ").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
+  }
+  EXPECT_EQ(seen, " 320,40 1023,-17") << "(400, 82) is (320, 40); a click on the bar lies above the screen";
+  device.Release();
 }
 
 }  // namespace
