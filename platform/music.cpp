@@ -98,6 +98,9 @@ MusicEvent Handle(GstMessage* message) {
 }
 
 std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
+  // Real time, not the game's clock: this waits on the disk or the network. The bound covers the
+  // whole open: making the HTTP source (its plugin loads on first use) happens inside PAUSED.
+  gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(boundMs) * 1000;
   MusicClose();
   if (!GstReady()) return 0;
   if (std::strlen(uri) >= sizeof music.uri) return 0;
@@ -116,8 +119,6 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
     MusicClose();
     return 0;
   }
-  // Real time, not the game's clock: this waits on the disk or the network.
-  gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(boundMs) * 1000;
   while (music.opening) {
     gint64 left = deadline - g_get_monotonic_time();
     if (left <= 0) break;

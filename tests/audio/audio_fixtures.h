@@ -2,8 +2,6 @@
 // devices.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,9 +33,3 @@ void WriteLevelWav(const std::string& path, std::int32_t frames, std::int16_t va
 // Encodes `seconds` of a 440 Hz tone, stereo 44100 Hz, with a GStreamer encoder description such
 // as "vorbisenc ! oggmux", "lamemp3enc" or "wavenc". False (and a message) when it fails.
 bool EncodeTone(const std::string& path, const char* encoder, double seconds);
-
-// Test names from a table's rows: each row has a `name` of letters, digits and underscores.
-template <typename Row>
-std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  return info.param.name;
-}

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::size_t FirstBurst = 64 * 1024;
 constexpr std::int64_t LifetimeMs = 60000;
 
 std::int64_t NowMs() {
@@ -108,7 +107,7 @@ void LoopbackServer::Serve(Client& client, std::int64_t nowMs) {
     client.headersSent += static_cast<std::size_t>(sent);
   }
   std::size_t allowed =
-      FirstBurst + static_cast<std::size_t>((nowMs - client.startMs) * options.bytesPerSecond / 1000);
+      options.firstBurst + static_cast<std::size_t>((nowMs - client.startMs) * options.bytesPerSecond / 1000);
   if (options.dropAfter > 0 && allowed > options.dropAfter) allowed = options.dropAfter;
   const std::size_t bodySize = options.body.size();
   while (client.bodySent < allowed && bodySize > 0) {

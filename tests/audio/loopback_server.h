@@ -18,7 +18,8 @@ class LoopbackServer {
     std::size_t dropAfter = 0;         // bytes of body after which the connection is closed (0: never)
     std::int32_t stall = 0;            // 1: accept, read the request and never answer
     std::int32_t refuseAfterDrop = 0;  // 1: after the first drop the port refuses (the station is gone)
-    std::uint32_t bytesPerSecond = 48000;  // after a first burst of 64 KiB
+    std::size_t firstBurst = 64 * 1024;    // body bytes sent at once ...
+    std::uint32_t bytesPerSecond = 48000;  // ... and the pace after them
     std::uint16_t port = 0;            // 0: any free port
   };
 

@@ -14,6 +14,7 @@
 #include "platform/music.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/audio/loopback_server.h"
+#include "tests/audio/row_name.h"
 
 namespace {
 
@@ -132,14 +133,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, LoopingFile, ::testing::ValuesIn(FileCases), RowN
 
 struct SilentCase {
   const char* name;
-  std::int32_t stall;  // 0: nobody listens on the port; 1: a server accepts and never answers
+  std::int32_t server;  // 0: nobody listens on the port
+  std::int32_t stall;   // 1: the server accepts and never answers
+  std::uint32_t bytesPerSecond;  // else it answers and sends its body this slowly, from the first byte
 };
 
 void PrintTo(const SilentCase& row, std::ostream* out) { *out << row.name; }
 
 const SilentCase SilentCases[] = {
-    {"refused_port", 0},
-    {"accepts_never_sends", 1},
+    {"refused_port", 0, 0, 0},
+    {"accepts_never_sends", 1, 1, 0},
+    {"trickles_two_bytes_a_second", 1, 0, 2},  // never fills the preroll, never times the socket out
 };
 
 class UnansweredOpen : public MusicPlay, public ::testing::WithParamInterface<SilentCase> {};
@@ -153,11 +157,16 @@ TEST_P(UnansweredOpen, ReturnsWithinTheBoundAndTheSamplesStillPlay) {
     LoopbackServer probe({});
     port = probe.Port();
   }
+  ASSERT_TRUE(EncodeTone("body", "vorbisenc ! oggmux", 1.0));
   LoopbackServer::Options options;
-  options.stall = 1;
+  options.body = ReadFile("body");
+  options.repeatBody = 1;
+  options.stall = row.stall;
+  options.firstBurst = 0;
+  options.bytesPerSecond = row.bytesPerSecond;
   options.port = port;
   std::unique_ptr<LoopbackServer> server;
-  if (row.stall) server = std::make_unique<LoopbackServer>(options);
+  if (row.server) server = std::make_unique<LoopbackServer>(options);
 
   auto start = std::chrono::steady_clock::now();
   Audio::Start(("http://127.0.0.1:" + std::to_string(port) + "/live\n").c_str());
@@ -166,7 +175,7 @@ TEST_P(UnansweredOpen, ReturnsWithinTheBoundAndTheSamplesStillPlay) {
   EXPECT_EQ(Audio::MusicPlaying(), 0);
   EXPECT_EQ(Audio::Volume(), -1) << "no stream";
   if (server) {
-    EXPECT_EQ(server->Requests().size(), 1u) << "the stalled server was asked";
+    EXPECT_EQ(server->Requests().size(), 1u) << "the server was asked once";
   }
   Audio::PlayBeep();
   Audio::PlayZip();
@@ -226,6 +235,55 @@ TEST_F(MusicPlay, DroppedStreamComesBackWhenTheServerIsThereAgain) {
   // Half scale at 40 on the cubic scale: 16384 x 0.4^3, about 1049.
   EXPECT_GT(probe.peak, 900);
   EXPECT_LT(probe.peak, 1200);
+}
+
+// The station comes back too slowly ever to play: each reopen is given 5 s of the game's time and
+// then the next is scheduled; no frame waits for the network meanwhile.
+TEST_F(MusicPlay, ReopeningATricklingStationIsBoundedAndNeverBlocksAFrame) {
+  ClockUseVirtual(0);
+  ASSERT_TRUE(EncodeTone("stream.ogg", "vorbisenc ! oggmux", 1.0));
+  LoopbackServer::Options options;
+  options.body = ReadFile("stream.ogg");
+  options.dropAfter = options.body.size();
+  options.refuseAfterDrop = 1;
+  auto first = std::make_unique<LoopbackServer>(options);
+  std::uint16_t port = first->Port();
+  Audio::Start(first->Url("/live").c_str());
+  ASSERT_EQ(Audio::MusicPlaying(), 1);
+  ASSERT_TRUE(RunFramesUntil(8000, [] { return Audio::MusicPlaying() == 0; })) << "the drop is noticed";
+  first.reset();
+
+  options.dropAfter = 0;
+  options.refuseAfterDrop = 0;
+  options.repeatBody = 1;
+  options.firstBurst = 0;
+  options.bytesPerSecond = 2;
+  options.port = port;
+  LoopbackServer trickling(options);
+  ClockAdvance(1000);  // the first retry
+  auto longest = std::chrono::steady_clock::duration::zero();
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);  // past the socket timeout
+  while (std::chrono::steady_clock::now() < end) {
+    auto before = std::chrono::steady_clock::now();
+    Audio::Update();
+    longest = std::max(longest, std::chrono::steady_clock::now() - before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500) << "no frame waits";
+  EXPECT_EQ(trickling.Requests().size(), 1u);
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+
+  ClockAdvance(4999);
+  RunFrames(200);
+  EXPECT_EQ(trickling.Requests().size(), 1u) << "the attempt still has 1 ms";
+  ClockAdvance(1);  // the attempt ends; the next comes 2 s later
+  RunFrames(200);
+  ClockAdvance(1999);
+  RunFrames(200);
+  EXPECT_EQ(trickling.Requests().size(), 1u);
+  ClockAdvance(1);
+  EXPECT_TRUE(RunFramesUntil(2000, [&] { return trickling.Requests().size() == 2u; })) << "asked again";
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
 }
 
 }  // namespace
