@@ -29,14 +29,14 @@ Image LoadPicture(const std::string& name) {
 Pcm LoadSound(const std::string& relativePath) {
   Pcm pcm;
   const std::string path = PlayFolder() + "/" + relativePath;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec audio;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return pcm;
+  if (SDL_LoadWAV(path.c_str(), &audio, &buffer, &length) == nullptr) return pcm;
   pcm.loaded = 1;
-  pcm.rate = spec.freq;
-  pcm.channels = spec.channels;
-  pcm.sixteenBit = spec.format == AUDIO_S16LSB;
+  pcm.rate = audio.freq;
+  pcm.channels = audio.channels;
+  pcm.sixteenBit = audio.format == AUDIO_S16LSB;
   if (pcm.sixteenBit) {
     pcm.data.resize(length / 2);
     SDL_memcpy(pcm.data.data(), buffer, pcm.data.size() * 2);
