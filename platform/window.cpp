@@ -22,6 +22,7 @@ struct WindowState {
   SDL_Renderer* renderer;
   SDL_Texture* texture;
   std::int32_t videoStarted;
+  std::int32_t showsNothing;  // SDL's dummy driver: no screen anybody could look at
   int cursorCount;
   Message queue[QueueCapacity];
   int queueFirst;
@@ -96,6 +97,7 @@ bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x800
 
 SDL_Renderer* WindowNativeRenderer() { return state.renderer; }
 SDL_Texture* WindowNativeScreenTexture() { return state.texture; }
+bool WindowNativeShowsNothing() { return state.showsNothing != 0; }
 
 bool WindowOpen(const char* title) {
   if (state.window != nullptr) return true;
@@ -124,6 +126,8 @@ bool WindowOpen(const char* title) {
     WindowClose();
     return false;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  state.showsNothing = driver != nullptr && SDL_strcmp(driver, "dummy") == 0 ? 1 : 0;
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);
