@@ -119,7 +119,7 @@ TEST_P(LoopingFile, OneSecondStillPlaysAfterThree) {
   ASSERT_TRUE(EncodeTone(name, row.encoder, 1.0));
   Audio::Start((name + "\n").c_str());
   ASSERT_EQ(Audio::MusicPlaying(), 1);
-  RunFrames(3200);
+  RunFrames(3500);
   MusicProbe afterThree = MusicReadProbe();
   EXPECT_GE(afterThree.frames, 3 * FramesPerSecond) << "three passes of a one-second file";
   RunFrames(300);

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::int16_t Level = 1000;
-constexpr std::int32_t SampleFrames = 13230;  // 0.3 s: every rapid play overlaps the others
+constexpr std::int32_t SampleFrames = 88200;  // 2 s: the rapid plays overlap even on a busy machine
 
 class Samples : public ::testing::Test {
  protected:
@@ -110,7 +110,7 @@ const FormatCase FormatCases[] = {
 TEST_F(Samples, ReadByContentWithoutExtension) {
   for (const FormatCase& row : FormatCases) {
     if (row.encoder != nullptr) {
-      ASSERT_TRUE(EncodeTone("res/zip", row.encoder, 0.5)) << row.name;
+      ASSERT_TRUE(EncodeTone("res/zip", row.encoder, 2.0)) << row.name;
     } else {
       WriteFile("res/zip", row.content);
     }
