@@ -48,9 +48,7 @@ LoopbackServer::~LoopbackServer() {
   if (listener >= 0) close(listener);
 }
 
-std::string LoopbackServer::Url(const char* path) const {
-  return "http://127.0.0.1:" + std::to_string(port) + path;
-}
+std::string LoopbackServer::Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
 std::vector<std::string> LoopbackServer::Requests() {
   std::lock_guard<std::mutex> guard(lock);

@@ -12,15 +12,15 @@
 class LoopbackServer {
  public:
   struct Options {
-    std::string body;                  // sent after the headers
+    std::string body;  // sent after the headers
     std::string contentType = "application/ogg";
-    std::int32_t repeatBody = 0;       // 1: the body again and again, a stream with no end
-    std::size_t dropAfter = 0;         // bytes of body after which the connection is closed (0: never)
-    std::int32_t stall = 0;            // 1: accept, read the request and never answer
-    std::int32_t refuseAfterDrop = 0;  // 1: after the first drop the port refuses (the station is gone)
+    std::int32_t repeatBody = 0;           // 1: the body again and again, a stream with no end
+    std::size_t dropAfter = 0;             // bytes of body after which the connection is closed (0: never)
+    std::int32_t stall = 0;                // 1: accept, read the request and never answer
+    std::int32_t refuseAfterDrop = 0;      // 1: after the first drop the port refuses (the station is gone)
     std::size_t firstBurst = 64 * 1024;    // body bytes sent at once ...
     std::uint32_t bytesPerSecond = 48000;  // ... and the pace after them
-    std::uint16_t port = 0;            // 0: any free port
+    std::uint16_t port = 0;                // 0: any free port
   };
 
   explicit LoopbackServer(Options options);

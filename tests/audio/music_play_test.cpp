@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, LoopingFile, ::testing::ValuesIn(FileCases), RowN
 
 struct SilentCase {
   const char* name;
-  std::int32_t server;  // 0: nobody listens on the port
-  std::int32_t stall;   // 1: the server accepts and never answers
+  std::int32_t server;           // 0: nobody listens on the port
+  std::int32_t stall;            // 1: the server accepts and never answers
   std::uint32_t bytesPerSecond;  // else it answers and sends its body this slowly, from the first byte
 };
 

@@ -1,9 +1,10 @@
 // The file "music": what ReadMusicSource gives, how it is opened, and which texts are addresses.
+#include "audio/music_source.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "audio/music_source.h"
 #include "tests/audio/audio_fixtures.h"
 
 namespace {
@@ -28,8 +29,8 @@ const SourceCase SourceCases[] = {
     {"http without line end", 1, "http://a/b", "http://a/b", "http://a/b", 1},
     {"bare http scheme", 1, "http://", "http://", "http://", 1},
     {"capital HTTP is a file", 1, "HTTP://radio.example/\n", "HTTP://radio.example/\n", "HTTP://radio.example/", 0},
-    {"blank before http is a file", 1, " http://radio.example/\n", " http://radio.example/\n",
-     " http://radio.example/", 0},
+    {"blank before http is a file", 1, " http://radio.example/\n", " http://radio.example/\n", " http://radio.example/",
+     0},
     {"http:/ is a file", 1, "http:/", "http:/", "http:/", 0},
     {"https:/ is a file", 1, "https:/x", "https:/x", "https:/x", 0},
     {"CRLF line keeps both", 1, "song.ogg\r\nsecond line\n", "song.ogg\r\n", "song.ogg", 0},
@@ -37,8 +38,8 @@ const SourceCase SourceCases[] = {
     {"only the first line", 1, "first\nsecond\n", "first\n", "first", 0},
     {"lone line feed", 1, "\nsong.ogg\n", "\n", "", 0},
     {"600 characters cut to 511", 1, Long600 + "\n", Long600.substr(0, 511), Long600.substr(0, 511), 0},
-    {"511 characters and a line feed", 1, Long600.substr(0, 511) + "\n", Long600.substr(0, 511),
-     Long600.substr(0, 511), 0},
+    {"511 characters and a line feed", 1, Long600.substr(0, 511) + "\n", Long600.substr(0, 511), Long600.substr(0, 511),
+     0},
     {"510 characters and a line feed", 1, Long600.substr(0, 510) + "\n", Long600.substr(0, 510) + "\n",
      Long600.substr(0, 510), 0},
 };

@@ -38,8 +38,8 @@ struct CapCase {
 };
 
 const CapCase CapCases[] = {
-    {"one beep", 1, 0, 1},     {"five beeps", 5, 0, 5},   {"eight beeps", 8, 0, 5},
-    {"eight zips", 0, 8, 5},   {"eight of each", 8, 8, 10}, {"three and six", 3, 6, 8},
+    {"one beep", 1, 0, 1},   {"five beeps", 5, 0, 5},     {"eight beeps", 8, 0, 5},
+    {"eight zips", 0, 8, 5}, {"eight of each", 8, 8, 10}, {"three and six", 3, 6, 8},
 };
 
 TEST_F(Samples, AtMostFiveOfOneSampleSoundAtOnce) {
