@@ -269,7 +269,9 @@ TEST_F(MusicPlay, ReopeningATricklingStationIsBoundedAndNeverBlocksAFrame) {
     longest = std::max(longest, std::chrono::steady_clock::now() - before);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500) << "no frame waits";
+  // A reopen that waited would hold a frame for the whole 5 s bound; making the source takes a few ms
+  // (hundreds under the sanitizers on a busy machine).
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 1500) << "no frame waits";
   EXPECT_EQ(trickling.Requests().size(), 1u);
   EXPECT_EQ(Audio::MusicPlaying(), 0);
 
