@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
-Picture PictureFromSurface(cairo_surface_t* surface) {
+#include "tools/little_endian.h"
+
+std::uint32_t PictureOpaquePixel(std::uint32_t argb) { return argb & 0xFFFFFFu; }
+
+Picture PictureFromSurface(cairo_surface_t* surface, PictureReadPixel read) {
   cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
@@ -11,23 +15,10 @@ Picture PictureFromSurface(cairo_surface_t* surface) {
   Picture picture(w, h, 0);
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x) picture.At(x, y) = row[x] & 0xFFFFFFu;
+    for (int x = 0; x < w; ++x) picture.At(x, y) = read(row[x]);
   }
   return picture;
 }
-
-namespace {
-
-void PutU16(unsigned char* p, unsigned v) {
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-}
-
-void PutU32(unsigned char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-}  // namespace
 
 int PictureWriteBmp(const Picture& picture, const char* path) {
   const std::uint32_t rowBytes = (static_cast<std::uint32_t>(picture.width) * 3u + 3u) & ~3u;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "tools/little_endian.h"
+
 Sound SoundFromFloat(const std::vector<float>& interleaved, int channels) {
   std::vector<std::int16_t> samples;
   samples.reserve(interleaved.size());
@@ -15,19 +17,6 @@ Sound SoundFromFloat(const std::vector<float>& interleaved, int channels) {
   }
   return Sound{channels, std::move(samples)};
 }
-
-namespace {
-
-void PutU16(unsigned char* p, unsigned v) {
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-}
-
-void PutU32(unsigned char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-}  // namespace
 
 int SoundWriteWav(const Sound& sound, const char* path) {
   const auto channels = static_cast<std::uint32_t>(sound.channels);
