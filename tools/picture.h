@@ -19,8 +19,26 @@ struct Picture {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// An opaque picture from a cairo RGB24 or ARGB32 surface (alpha ignored: ARGB must already be opaque).
-Picture PictureFromSurface(cairo_surface_t* surface);
+// Turns one pixel of a cairo image surface (0xAARRGGBB, premultiplied) into a picture's 0xRRGGBB.
+using PictureReadPixel = std::uint32_t (*)(std::uint32_t argb);
+
+// Alpha ignored: for RGB24 surfaces, or ARGB32 ones already opaque.
+std::uint32_t PictureOpaquePixel(std::uint32_t argb);
+
+// A picture of a cairo RGB24 or ARGB32 surface's size, each pixel read from the surface by `read`.
+Picture PictureFromSurface(cairo_surface_t* surface, PictureReadPixel read);
+
+// Draws with `paint(cairo_t*)` on a new, cleared image surface of `format`, then reads it with `read`.
+template <typename Paint>
+Picture PictureDraw(cairo_format_t format, int width, int height, Paint paint, PictureReadPixel read) {
+  cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
+  cairo_t* cr = cairo_create(surface);
+  paint(cr);
+  cairo_destroy(cr);
+  Picture picture = PictureFromSurface(surface, read);
+  cairo_surface_destroy(surface);
+  return picture;
+}
 
 // Writes a picture as an uncompressed 24-bit Windows bitmap, bottom-up rows padded to 4 bytes.
 // cairo writes only PNG, and SDL stays inside platform/, so this small writer is ours. Returns 0 on failure.

@@ -104,23 +104,13 @@ void PaintPanel(cairo_t* cr) {
   for (int i = 0; i < 4; ++i) PaintLabel(cr, notes[i], 126, 698 + 18 * i, 14, TextAnchor::Centre);
 }
 
-}  // namespace
-
-Picture ScreenBackgroundPicture() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
-  cairo_t* cr = cairo_create(surface);
+void PaintBackground(cairo_t* cr) {
   PaintNight(cr);
   PaintBoard(cr);
   PaintPanel(cr);
-  cairo_destroy(cr);
-  Picture picture = PictureFromSurface(surface);
-  cairo_surface_destroy(surface);
-  return picture;
 }
 
-Picture ScreenResultsPicture() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight);
-  cairo_t* cr = cairo_create(surface);
+void PaintResults(cairo_t* cr) {
   PaintNight(cr);
   // The eight kinds in a row above and below the card, the board's memory.
   for (int kind = 0; kind < GemKinds; ++kind) {
@@ -142,8 +132,14 @@ Picture ScreenResultsPicture() {
   PaintSetHex(cr, NoteInk);
   PaintLabel(cr, "This screen closes by itself after 10 seconds.", 512, 596, 26, TextAnchor::Centre);
   PaintLabel(cr, "The better of the two is kept as your best.", 512, 634, 20, TextAnchor::Centre);
-  cairo_destroy(cr);
-  Picture picture = PictureFromSurface(surface);
-  cairo_surface_destroy(surface);
-  return picture;
+}
+
+}  // namespace
+
+Picture ScreenBackgroundPicture() {
+  return PictureDraw(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight, PaintBackground, PictureOpaquePixel);
+}
+
+Picture ScreenResultsPicture() {
+  return PictureDraw(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight, PaintResults, PictureOpaquePixel);
 }

@@ -9,53 +9,22 @@
 
 namespace {
 
-// Composes a premultiplied ARGB drawing over the backdrop colour. Untouched pixels (alpha 0) become the key;
+// Composes a premultiplied ARGB pixel over the backdrop colour. Untouched pixels (alpha 0) become the key;
 // every other pixel is clamped below it, so a gleam never punches a hole into a gem.
-Picture KeyedOverBackdrop(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  const int w = cairo_image_surface_get_width(surface);
-  const int h = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const unsigned back[3] = {(BackdropColour >> 16) & 255u, (BackdropColour >> 8) & 255u, BackdropColour & 255u};
-  Picture picture(w, h, KeyWhite);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = row[x];
-      const unsigned alpha = p >> 24;
-      if (alpha == 0) continue;
-      std::uint32_t out = 0;
-      for (int c = 0; c < 3; ++c) {
-        const unsigned premultiplied = (p >> (16 - 8 * c)) & 255u;
-        const unsigned v = premultiplied + (back[c] * (255u - alpha) + 127u) / 255u;
-        out |= std::min(v, 254u) << (16 - 8 * c);
-      }
-      picture.At(x, y) = out;
-    }
+std::uint32_t KeyedOverBackdrop(std::uint32_t p) {
+  const unsigned alpha = p >> 24;
+  if (alpha == 0) return KeyWhite;
+  constexpr unsigned back[3] = {(BackdropColour >> 16) & 255u, (BackdropColour >> 8) & 255u, BackdropColour & 255u};
+  std::uint32_t out = 0;
+  for (int c = 0; c < 3; ++c) {
+    const unsigned premultiplied = (p >> (16 - 8 * c)) & 255u;
+    const unsigned v = premultiplied + (back[c] * (255u - alpha) + 127u) / 255u;
+    out |= std::min(v, 254u) << (16 - 8 * c);
   }
-  return picture;
+  return out;
 }
 
-}  // namespace
-
-Picture SpriteGemPicture(int kind) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, GemPictureSize, GemPictureSize);
-  cairo_t* cr = cairo_create(surface);
-  // Only the top-left 74 x 74 is shown: centre the shape there, 4 px clear of its edges.
-  const double centre = GemShownSize / 2.0;
-  cairo_rectangle(cr, 0, 0, GemShownSize, GemShownSize);
-  cairo_clip(cr);
-  GemArtDraw(cr, kind, centre, centre, centre - 4.5);
-  cairo_destroy(cr);
-  Picture picture = KeyedOverBackdrop(surface);
-  cairo_surface_destroy(surface);
-  return picture;
-}
-
-Picture SpriteMarkPicture() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, MarkPictureSize, MarkPictureSize);
-  cairo_t* cr = cairo_create(surface);
+void PaintMark(cairo_t* cr) {
   const double s = MarkPictureSize;
   // A light band between two dark lines: the dark lines hold on light gems, the band on dark ones.
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -91,9 +60,21 @@ Picture SpriteMarkPicture() {
   cairo_set_source_rgb(cr, 1.0, 0.88, 0.40);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+}
 
-  cairo_destroy(cr);
-  Picture picture = KeyedOverBackdrop(surface);
-  cairo_surface_destroy(surface);
-  return picture;
+}  // namespace
+
+Picture SpriteGemPicture(int kind) {
+  // Only the top-left 74 x 74 is shown: centre the shape there, 4 px clear of its edges.
+  const auto paint = [kind](cairo_t* cr) {
+    const double centre = GemShownSize / 2.0;
+    cairo_rectangle(cr, 0, 0, GemShownSize, GemShownSize);
+    cairo_clip(cr);
+    GemArtDraw(cr, kind, centre, centre, centre - 4.5);
+  };
+  return PictureDraw(CAIRO_FORMAT_ARGB32, GemPictureSize, GemPictureSize, paint, KeyedOverBackdrop);
+}
+
+Picture SpriteMarkPicture() {
+  return PictureDraw(CAIRO_FORMAT_ARGB32, MarkPictureSize, MarkPictureSize, PaintMark, KeyedOverBackdrop);
 }
