@@ -182,6 +182,28 @@ void DrawPolygonGem(cairo_t* cr, Rgb base, const Point* v, int n, Point centre, 
   DrawSparkle(cr, gleam.x - 0.04 * r, gleam.y - 0.02 * r, 0.2 * r, 0.9);
 }
 
+struct Disc {
+  double x, y, r;
+};
+
+struct Oval {
+  double x, y, rx, ry, angle;
+};
+
+using OutlinePath = void (*)(cairo_t* cr, double cx, double cy, double r);
+
+// A polished stone of outline `path` (traced again for the rim, as filling clears it), its body lit as the
+// disc `body`, with a gleam and a sparkle on top.
+void DrawPolishedGem(cairo_t* cr, Rgb base, OutlinePath path, double cx, double cy, double r, Disc body, Oval gleam,
+                     Disc sparkle) {
+  path(cr, cx, cy, r);
+  DrawSmooth(cr, base, body.x, body.y, body.r);
+  path(cr, cx, cy, r);
+  DrawOutline(cr, base, std::max(1.2, r * 0.05));
+  DrawGleam(cr, gleam.x, gleam.y, gleam.rx, gleam.ry, gleam.angle, 0.85);
+  DrawSparkle(cr, sparkle.x, sparkle.y, sparkle.r, 0.9);
+}
+
 void RoundPath(cairo_t* cr, double cx, double cy, double r) { cairo_arc(cr, cx, cy, 0.93 * r, 0, 2 * Pi); }
 
 // Tip at the top, a round belly below; fits the square of half-side r.
@@ -219,12 +241,8 @@ void GemArtDraw(cairo_t* cr, int kind, double cx, double cy, double r) {
   cairo_new_path(cr);
   switch (kind) {
     case 0: {  // round
-      RoundPath(cr, cx, cy, r);
-      DrawSmooth(cr, base, cx, cy, 0.93 * r);
-      RoundPath(cr, cx, cy, r);
-      DrawOutline(cr, base, std::max(1.2, r * 0.05));
-      DrawGleam(cr, cx - 0.36 * r, cy - 0.42 * r, 0.34 * r, 0.2 * r, -0.7, 0.85);
-      DrawSparkle(cr, cx - 0.4 * r, cy - 0.44 * r, 0.18 * r, 0.9);
+      DrawPolishedGem(cr, base, RoundPath, cx, cy, r, {cx, cy, 0.93 * r},
+                      {cx - 0.36 * r, cy - 0.42 * r, 0.34 * r, 0.2 * r, -0.7}, {cx - 0.4 * r, cy - 0.44 * r, 0.18 * r});
       break;
     }
     case 1: {  // square
@@ -262,21 +280,15 @@ void GemArtDraw(cairo_t* cr, int kind, double cx, double cy, double r) {
       break;
     }
     case 6: {  // drop
-      DropPath(cr, cx, cy, r);
-      DrawSmooth(cr, base, cx, cy + 0.25 * r, 0.72 * r);
-      DropPath(cr, cx, cy, r);
-      DrawOutline(cr, base, std::max(1.2, r * 0.05));
-      DrawGleam(cr, cx - 0.28 * r, cy + 0.05 * r, 0.28 * r, 0.16 * r, -1.1, 0.85);
-      DrawSparkle(cr, cx - 0.3 * r, cy + 0.02 * r, 0.16 * r, 0.9);
+      DrawPolishedGem(cr, base, DropPath, cx, cy, r, {cx, cy + 0.25 * r, 0.72 * r},
+                      {cx - 0.28 * r, cy + 0.05 * r, 0.28 * r, 0.16 * r, -1.1},
+                      {cx - 0.3 * r, cy + 0.02 * r, 0.16 * r});
       break;
     }
     default: {  // heart
-      HeartPath(cr, cx, cy, r);
-      DrawSmooth(cr, base, cx, cy, 0.95 * r);
-      HeartPath(cr, cx, cy, r);
-      DrawOutline(cr, base, std::max(1.2, r * 0.05));
-      DrawGleam(cr, cx - 0.48 * r, cy - 0.42 * r, 0.26 * r, 0.15 * r, -0.8, 0.85);
-      DrawSparkle(cr, cx - 0.5 * r, cy - 0.44 * r, 0.16 * r, 0.9);
+      DrawPolishedGem(cr, base, HeartPath, cx, cy, r, {cx, cy, 0.95 * r},
+                      {cx - 0.48 * r, cy - 0.42 * r, 0.26 * r, 0.15 * r, -0.8},
+                      {cx - 0.5 * r, cy - 0.44 * r, 0.16 * r});
       break;
     }
   }
