@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "res_files.h"
@@ -64,13 +65,19 @@ void ExpectLabelAbove(const Image& image, const Box& box) {
   EXPECT_GT(ink, 150) << box.name << ": no label above its number";
 }
 
-TEST(BackgroundPicture, NumbersStandOnLightGroundWithTheirLabels) {
-  const Image background = LoadPicture("background");
-  ASSERT_EQ(background.width, 1024);
-  for (const auto& box : hudBoxes) {
-    ExpectLightAndPlain(background, box);
-    ExpectLabelAbove(background, box);
+// Every number of the picture stands on light, plain ground with its label just above.
+template <std::size_t N>
+void ExpectNumbersOnLightGroundWithLabels(const char* name, const Box (&boxes)[N]) {
+  const Image image = LoadPicture(name);
+  ASSERT_EQ(image.width, 1024) << name;
+  for (const auto& box : boxes) {
+    ExpectLightAndPlain(image, box);
+    ExpectLabelAbove(image, box);
   }
+}
+
+TEST(BackgroundPicture, NumbersStandOnLightGroundWithTheirLabels) {
+  ExpectNumbersOnLightGroundWithLabels("background", hudBoxes);
 }
 
 TEST(BackgroundPicture, BoardCellsAreQuietlyCheckered) {
@@ -94,12 +101,7 @@ TEST(BackgroundPicture, BoardCellsAreQuietlyCheckered) {
 }
 
 TEST(ResultsPicture, NumbersStandOnLightGroundWithTheirLabels) {
-  const Image results = LoadPicture("results");
-  ASSERT_EQ(results.width, 1024);
-  for (const auto& box : resultBoxes) {
-    ExpectLightAndPlain(results, box);
-    ExpectLabelAbove(results, box);
-  }
+  ExpectNumbersOnLightGroundWithLabels("results", resultBoxes);
 }
 
 TEST(ResultsPicture, SaysItClosesByItselfBelowTheNumbers) {
