@@ -7,13 +7,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/best_score_file.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
@@ -21,23 +20,12 @@ namespace fs = std::filesystem;
 
 class BestScoreFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tessaly-result-XXXXXX";
-    folder = mkdtemp(pattern);
-    path = (folder / "result").string();
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  void Put(const std::string& bytes) const { work.Write("result", bytes); }
+  std::string Content() const { return work.Read("result"); }
 
-  void Put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-  std::string Content() const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  fs::path folder;
-  std::string path;
+  WorkFolder work{"tessaly-result"};
+  fs::path folder = work.path;
+  std::string path = (work.path / "result").string();
 };
 
 TEST(ReadLeadingInteger, ReadsAsAtoiWithWrapping) {
@@ -111,7 +99,7 @@ TEST_F(BestScoreFile, ReadOnlyFileIsLeftAlone) {
 
 TEST_F(BestScoreFile, ReplaceKeepsModeAndFollowsALink) {
   const std::string target = (folder / "scores").string();
-  std::ofstream(target) << "1 (Level 1)";
+  WriteFile(target, "1 (Level 1)");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink(target, path);
   ASSERT_TRUE(BestScoreFileReplace(path.c_str(), "99 (Level 2)", 12));

@@ -12,14 +12,15 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "game/board.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 #include "play_folder.h"
-#include "../support/x_server.h"
+#include "tests/support/board_moves.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -35,30 +36,8 @@ std::string Capture(const std::string& command) {
   return out;
 }
 
-// The root window as exact pixels (binary PPM), 0x00RRGGBB.
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-Shot TakeShot(const std::string& display) {
-  Shot shot;
-  const std::string ppm = Capture("DISPLAY=" + display + " import -window root -depth 8 ppm:- 2>/dev/null");
-  int maxValue = 0, consumed = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &shot.width, &shot.height, &maxValue, &consumed) != 3) return {};
-  const size_t start = static_cast<size_t>(consumed) + 1;
-  if (ppm.size() < start + static_cast<size_t>(shot.width) * shot.height * 3) return {};
-  shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
-  for (size_t i = 0; i < shot.pixels.size(); ++i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start + i * 3);
-    shot.pixels[i] = static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-  }
-  return shot;
-}
-
 // The board as the screen shows it; false while any cell shows no gem colour.
-bool ReadBoard(const Shot& shot, Board& board) {
+bool ReadBoard(const Screenshot& shot, Board& board) {
   if (shot.width != 1024 || shot.height != 768) return false;
   for (int row = 0; row < BoardSize; ++row)
     for (int column = 0; column < BoardSize; ++column) {
@@ -74,7 +53,7 @@ bool ReadBoard(const Shot& shot, Board& board) {
 // writing candidates with the same font over the same ground, right to left. A
 // candidate is compared over its own cells and one more to its left, which must
 // be bare ground once the whole number has been read.
-std::string ReadHudNumber(const Shot& shot, int top) {
+std::string ReadHudNumber(const Screenshot& shot, int top) {
   Font* font = FontCreate("Courier New", 60, 900);
   if (font == nullptr) return "?";
   const int advance = FontMeasure(*font, "0", 1);
@@ -149,11 +128,11 @@ class EndToEnd : public ::testing::Test {
   }
 
   // Waits for a board standing still with every cell shown (the first frames zoom).
-  bool WaitForStillBoard(Board& board, Shot& shot) {
+  bool WaitForStillBoard(Board& board, Screenshot& shot) {
     Board previous{};
     bool havePrevious = false;
     for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-      shot = TakeShot(server.display);
+      shot = TakeScreenshot(server.display);
       Board seen;
       if (ReadBoard(shot, seen)) {
         bool same = havePrevious;
@@ -200,24 +179,13 @@ TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
   StartGame();
   ASSERT_TRUE(CloseIntroduction()) << "the introductory box never showed";
   Board board;
-  Shot shot;
+  Screenshot shot;
   ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board came to rest";
 
-  bool moved = false;
-  for (int i = 0; i < CellCount && !moved; ++i) {
-    const int column = i % BoardSize, row = i / BoardSize;
-    for (const auto& [toColumn, toRow] : {std::pair{column + 1, row}, std::pair{column, row + 1}}) {
-      if (toColumn >= BoardSize || toRow >= BoardSize) continue;
-      Board trial = board;
-      trial.Swap(column, row, toColumn, toRow);
-      if (trial.CountMatches() == 0) continue;
-      Click(column, row);
-      Click(toColumn, toRow);
-      moved = true;
-      break;
-    }
-  }
-  ASSERT_TRUE(moved) << "the board on screen has no move";
+  Move move;
+  ASSERT_TRUE(FindMove(board, true, move)) << "the board on screen has no move";
+  Click(move.column, move.row);
+  Click(move.toColumn, move.toRow);
   std::this_thread::sleep_for(1500ms);  // at least one vanishing run of 0.75 s
   Board after;
   ASSERT_TRUE(WaitForStillBoard(after, shot));
@@ -237,7 +205,7 @@ TEST_F(EndToEnd, CloseRequestEndsTheGameTheSameWay) {
   StartGame();
   ASSERT_TRUE(CloseIntroduction());
   Board board;
-  Shot shot;
+  Screenshot shot;
   ASSERT_TRUE(WaitForStillBoard(board, shot));
   kill(game, SIGTERM);
   EXPECT_EQ(WaitForExit(30s), 0);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <utility>
 
 #include "app/game_objects.h"
 #include "app/main_loop.h"
@@ -15,6 +14,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "play_folder.h"
+#include "tests/support/board_moves.h"
 
 namespace {
 
@@ -49,26 +49,6 @@ int CellsShown(const Surface& frame) {
   for (int row = 0; row < BoardSize; ++row)
     for (int column = 0; column < BoardSize; ++column) shown += KindShownAt(frame, column, row) >= 0 ? 1 : 0;
   return shown;
-}
-
-struct Move {
-  int column, row, toColumn, toRow;
-};
-
-// The first exchange of neighbours that does (or does not) make a match.
-bool FindMove(const Board& on, bool makesMatch, Move& move) {
-  for (int row = 0; row < BoardSize; ++row)
-    for (int column = 0; column < BoardSize; ++column)
-      for (const auto& [toColumn, toRow] : {std::pair{column + 1, row}, std::pair{column, row + 1}}) {
-        if (toColumn >= BoardSize || toRow >= BoardSize) continue;
-        Board trial = on;
-        trial.Swap(column, row, toColumn, toRow);
-        if ((trial.CountMatches() != 0) == makesMatch && trial.cells[row * BoardSize + column] != trial.cells[toRow * BoardSize + toColumn]) {
-          move = {column, row, toColumn, toRow};
-          return true;
-        }
-      }
-  return false;
 }
 
 class WholeGame : public ::testing::Test {

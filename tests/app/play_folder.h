@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/surface.h"
+#include "tests/support/work_folder.h"
 
 namespace play {
 
@@ -28,13 +29,9 @@ inline int KindOfColor(std::uint32_t color) {
   return -1;
 }
 
-class Folder {
+class Folder : public WorkFolder {
  public:
-  Folder() {
-    char pattern[] = "/tmp/tessaly-play-XXXXXX";
-    path = mkdtemp(pattern);
-    previous = std::filesystem::current_path();
-    std::filesystem::create_directory(path / "res");
+  Folder() : WorkFolder("tessaly-play") {
     for (int kind = 0; kind < 8; ++kind) SavePlain(75, 75, GemColors[kind], "res/diamond" + std::to_string(kind));
     SavePlain(1024, 768, BackgroundColor, "res/background");
     SavePlain(1024, 768, ResultsColor, "res/results");
@@ -42,27 +39,7 @@ class Folder {
     for (int y = 0; y < 77; ++y)
       for (int x = 0; x < 77; ++x) mark.Row(y)[x] = (x < 2 || y < 2 || x > 74 || y > 74) ? MarkColor : 0xFFFFFF;
     SurfaceSaveBitmap(mark, (path / "res/mark").c_str());
-    std::filesystem::current_path(path);
   }
-  ~Folder() {
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  std::filesystem::path path;
 
  private:
   void SavePlain(int width, int height, std::uint32_t color, const std::string& name) const {
@@ -70,7 +47,6 @@ class Folder {
     SurfaceFill(picture, color);
     SurfaceSaveBitmap(picture, (path / name).c_str());
   }
-  std::filesystem::path previous;
 };
 
 }  // namespace play

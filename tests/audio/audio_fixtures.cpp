@@ -20,34 +20,6 @@ void UseHeadlessAudio(const char* sdlDriver) {
   MusicUseFakeSink();
 }
 
-PlayFolder::PlayFolder() {
-  char pattern[] = "/tmp/tessaly-audio-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) std::abort();
-  path = made;
-  previous = std::filesystem::current_path().string();
-  std::filesystem::create_directory(path + "/res");
-  std::filesystem::current_path(path);
-}
-
-PlayFolder::~PlayFolder() {
-  std::filesystem::current_path(previous);
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 namespace {
 
 void PutLe(std::string& out, std::uint32_t value, int bytes) {

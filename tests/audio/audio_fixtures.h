@@ -2,6 +2,8 @@
 // devices.
 #pragma once
 
+#include "tests/support/work_folder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,21 +13,11 @@
 void UseHeadlessAudio(const char* sdlDriver = "dummy");
 
 // A fresh temporary folder made the current one, with an empty res/ inside; removed afterwards.
-class PlayFolder {
+class PlayFolder : public WorkFolder {
  public:
-  PlayFolder();
-  ~PlayFolder();
-  PlayFolder(const PlayFolder&) = delete;
-  PlayFolder& operator=(const PlayFolder&) = delete;
-  const std::string& Path() const { return path; }
-
- private:
-  std::string path;
-  std::string previous;
+  PlayFolder() : WorkFolder("tessaly-audio") {}
 };
 
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
 
 // 16-bit mono PCM WAV at 44100 Hz holding `frames` copies of `value` (a constant level makes the
 // mixed sum easy to read back).

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "display/display_device.h"
+#include "tests/support/work_folder.h"
 #include "platform/surface.h"
 
 inline constexpr std::uint32_t Background = 0x123456;
@@ -29,22 +30,9 @@ inline void PaintGem(Surface& picture, int kind) {
 }
 
 // A temporary play folder holding res/, made the current folder for the test's life.
-class PlayFolder {
+class PlayFolder : public WorkFolder {
  public:
-  PlayFolder() {
-    char pattern[] = "/tmp/tessaly-display-XXXXXX";
-    path = mkdtemp(pattern);
-    previous = std::filesystem::current_path();
-    std::filesystem::create_directory(path / "res");
-    std::filesystem::current_path(path);
-  }
-  ~PlayFolder() {
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  PlayFolder(const PlayFolder&) = delete;
-  PlayFolder& operator=(const PlayFolder&) = delete;
+  PlayFolder() : WorkFolder("tessaly-display") {}
 
   void Save(const Surface& picture, const std::string& name) const {
     ASSERT_TRUE(SurfaceSaveBitmap(picture, (path / name).c_str())) << name;
@@ -58,10 +46,6 @@ class PlayFolder {
     }
   }
 
-  std::filesystem::path path;
-
- private:
-  std::filesystem::path previous;
 };
 
 // Pixels of the back buffer that differ from colour.

@@ -1,14 +1,8 @@
 // The real window under an X server of the test's own: a presented frame reaches the screen pixel for
 // pixel, and the server's mouse and key releases come back as messages.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,47 +10,10 @@
 #include "platform/clock.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/x_server.h"
 
 namespace {
-
-// Xvfb on a display number it picks itself (-displayfd), so parallel tests never collide.
-class XServer {
- public:
-  explicit XServer(const char* screen) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      std::freopen("/dev/null", "w", stderr);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    while (pid > 0 && poll(&wait, 1, 10000) > 0) {  // the server answers within 10 s or not at all
-      char c = 0;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    close(fds[0]);
-    if (!number.empty()) display = ":" + number;
-  }
-  ~XServer() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-
-  pid_t pid = -1;
-  std::string display;
-};
 
 std::uint32_t Pattern(int x, int y) {
   return static_cast<std::uint32_t>(((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x ^ y) & 0xFF));
@@ -73,27 +30,6 @@ std::vector<Message> PumpFor(int milliseconds) {
   return seen;
 }
 
-// The screen is read back exactly as X holds it: import from ImageMagick, 8 bits a channel.
-std::vector<unsigned char> Screenshot(const std::string& file, int width, int height) {
-  std::vector<unsigned char> pixels;
-  if (std::system(("import -window root -depth 8 ppm:'" + file + "'").c_str()) != 0) return pixels;
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int w = 0, h = 0, maximum = 0;
-  in >> magic >> w >> h >> maximum;
-  in.get();
-  if (magic != "P6" || w != width || h != height) return pixels;
-  pixels.resize(static_cast<std::size_t>(width) * height * 3);
-  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-  if (!in.good()) pixels.clear();
-  return pixels;
-}
-
-std::uint32_t ShotPixel(const std::vector<unsigned char>& pixels, int width, int x, int y) {
-  const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
-  return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-}
-
 class XvfbTest : public ::testing::Test {
  protected:
   explicit XvfbTest(const char* screen = "1024x768x24") : server(screen) {}
@@ -102,17 +38,13 @@ class XvfbTest : public ::testing::Test {
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    char pattern[] = "/tmp/tessaly-xvfb-XXXXXX";
-    folder = mkdtemp(pattern);
     ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
   }
   void TearDown() override {
     WindowClose();
-    std::system(("rm -rf '" + folder + "'").c_str());
   }
 
   XServer server;
-  std::string folder;
 };
 
 TEST_F(XvfbTest, APresentedFrameIsOnTheScreenPixelForPixel) {
@@ -125,13 +57,13 @@ TEST_F(XvfbTest, APresentedFrameIsOnTheScreenPixelForPixel) {
   PumpFor(200);
   device.Present();
   PumpFor(200);
-  const std::vector<unsigned char> pixels = Screenshot(folder + "/shot.ppm", 1024, 768);
-  ASSERT_FALSE(pixels.empty()) << "no 1024 x 768 screenshot";
+  const Screenshot shot = TakeScreenshot(server.display);
+  ASSERT_TRUE(shot.width == 1024 && shot.height == 768) << "no 1024 x 768 screenshot";
   int differing = 0;
   std::string first;
   for (int y = 0; y < 768; ++y) {
     for (int x = 0; x < 1024; ++x) {
-      if (ShotPixel(pixels, 1024, x, y) == Pattern(x, y)) continue;
+      if (shot.At(x, y) == Pattern(x, y)) continue;
       if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
     }
   }
@@ -181,8 +113,8 @@ TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoor
   PumpFor(200);
   device.Present();
   PumpFor(200);
-  const std::vector<unsigned char> pixels = Screenshot(folder + "/shot.ppm", 1280, 1024);
-  ASSERT_FALSE(pixels.empty()) << "no 1280 x 1024 screenshot";
+  const Screenshot shot = TakeScreenshot(server.display);
+  ASSERT_TRUE(shot.width == 1280 && shot.height == 1024) << "no 1280 x 1024 screenshot";
   int differing = 0;
   std::string first;
   for (int y = 0; y < 768; y += 7) {
@@ -190,13 +122,13 @@ TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoor
       // The middle of the 1.25-pixel square that logical pixel (x, y) becomes.
       const int shownX = (x * 5 + 2) / 4;
       const int shownY = 32 + (y * 5 + 2) / 4;
-      if (ShotPixel(pixels, 1280, shownX, shownY) == Pattern(x, y)) continue;
+      if (shot.At(shownX, shownY) == Pattern(x, y)) continue;
       if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
     }
   }
   EXPECT_EQ(differing, 0) << "first logical pixel shown wrong: " << first;
-  EXPECT_EQ(ShotPixel(pixels, 1280, 640, 10), 0u) << "bar above";
-  EXPECT_EQ(ShotPixel(pixels, 1280, 640, 1010), 0u) << "bar below";
+  EXPECT_EQ(shot.At(640, 10), 0u) << "bar above";
+  EXPECT_EQ(shot.At(640, 1010), 0u) << "bar below";
 
   ASSERT_EQ(std::system("xdotool mousemove 400 82 click 1 mousemove 1279 10 click 3"), 0);
   std::string seen;
