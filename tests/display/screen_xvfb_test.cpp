@@ -44,20 +44,25 @@ class XvfbTest : public ::testing::Test {
     WindowClose();
   }
 
+  // Presents the pattern as one frame and reads the screen back.
+  Screenshot PresentPatternAndLook(DisplayDevice& device) {
+    device.Create();
+    device.CaptureWindowRects();
+    for (int y = 0; y < 768; ++y) {
+      for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
+    }
+    PumpFor(200);
+    device.Present();
+    PumpFor(200);
+    return TakeScreenshot(server.display);
+  }
+
   XServer server;
 };
 
 TEST_F(XvfbTest, APresentedFrameIsOnTheScreenPixelForPixel) {
   DisplayDevice device;
-  device.Create();
-  device.CaptureWindowRects();
-  for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
-  }
-  PumpFor(200);
-  device.Present();
-  PumpFor(200);
-  const Screenshot shot = TakeScreenshot(server.display);
+  const Screenshot shot = PresentPatternAndLook(device);
   ASSERT_TRUE(shot.width == 1024 && shot.height == 768) << "no 1024 x 768 screenshot";
   int differing = 0;
   std::string first;
@@ -105,15 +110,7 @@ class LargerDesktopTest : public XvfbTest {
 
 TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoordinates) {
   DisplayDevice device;
-  device.Create();
-  device.CaptureWindowRects();
-  for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
-  }
-  PumpFor(200);
-  device.Present();
-  PumpFor(200);
-  const Screenshot shot = TakeScreenshot(server.display);
+  const Screenshot shot = PresentPatternAndLook(device);
   ASSERT_TRUE(shot.width == 1280 && shot.height == 1024) << "no 1280 x 1024 screenshot";
   int differing = 0;
   std::string first;
