@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <limits>
+
 #include "platform/clock.h"
 #include "platform/window_native.h"
 
@@ -204,7 +206,8 @@ void WindowStopTimer(std::uintptr_t id) {
 }
 
 int WindowShowCursor() {
-  ++state.cursorCount;
+  // The game raises the count once a frame for ever: it stops at the top instead of overflowing.
+  if (state.cursorCount < std::numeric_limits<int>::max()) ++state.cursorCount;
   if (state.window != nullptr && state.cursorCount >= 1) SDL_ShowCursor(SDL_ENABLE);
   return state.cursorCount;
 }
