@@ -13,6 +13,7 @@ void (*presentHook)(const Surface& frame) = nullptr;
 void ScreenPresent(const Surface& frame) {
   if (!frame.HasPixels()) return;
   if (presentHook != nullptr) presentHook(frame);
+  WindowNativeCollectEvents();
   if (WindowNativeShowsNothing()) return;
   SDL_Renderer* renderer = WindowNativeRenderer();
   SDL_Texture* texture = WindowNativeScreenTexture();

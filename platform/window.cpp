@@ -100,6 +100,7 @@ bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x800
 SDL_Renderer* WindowNativeRenderer() { return state.renderer; }
 SDL_Texture* WindowNativeScreenTexture() { return state.texture; }
 bool WindowNativeShowsNothing() { return state.showsNothing != 0; }
+void WindowNativeCollectEvents() { PumpSystem(); }
 
 bool WindowOpen(const char* title) {
   if (state.window != nullptr) return true;

@@ -2,7 +2,9 @@
 // pixel, and the server's mouse and key releases come back as messages.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,26 @@ TEST_F(XvfbTest, MouseAndKeyReleasesComeBackAsMessages) {
     }
   }
   EXPECT_EQ(seen, " L300,40 R5,700 K81 K107 K109 K65");
+}
+
+// During an animation the game presents frames and takes no input; a click made then waits, whole,
+// for the next pump, even when it comes before the window's first pump of all.
+TEST_F(XvfbTest, AClickDuringPresentsWithoutPumpWaitsForTheNextPump) {
+  DisplayDevice device;
+  device.Create();
+  device.CaptureWindowRects();
+  std::thread player([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); std::system("xdotool mousemove 640 400 click 1"); });
+  for (int frame = 0; frame < 100; ++frame) {
+    device.Present();
+    ClockSleep(15);
+  }
+  player.join();
+  std::string seen;
+  for (const Message& message : PumpFor(100)) {
+    if (message.kind == MessageKind::LeftButtonUp) seen += std::to_string(message.x) + "," + std::to_string(message.y);
+  }
+  EXPECT_EQ(seen, "640,400");
+  device.Release();
 }
 
 // A 1280 x 1024 desktop: the logical screen is scaled by 1.25 to 1280 x 960 and centred, 32 rows of bars
