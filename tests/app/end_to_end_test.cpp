@@ -111,18 +111,23 @@ class EndToEnd : public ::testing::Test {
     }
   }
 
-  // The introductory box: found in the window tree by its title, closed with Return.
+  // The introductory box: found in the window tree by its title, closed with Return. A key sent
+  // before the box is ready for it is lost, so Return goes again until the box has gone.
   bool CloseIntroduction() {
-    for (auto deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < deadline;) {
+    bool seen = false;
+    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
       const std::string tree = Capture("DISPLAY=" + server.display + " xwininfo -root -tree 2>/dev/null");
       const size_t at = tree.find("\"Prismora - Cheats are disabled\"");
-      if (at != std::string::npos) {
-        const size_t lineStart = tree.rfind('\n', at) + 1;
-        const std::string id = tree.substr(tree.find("0x", lineStart), tree.find(' ', tree.find("0x", lineStart)) - tree.find("0x", lineStart));
-        Capture("DISPLAY=" + server.display + " xdotool key --window " + id + " Return 2>&1");
-        return true;
+      if (at == std::string::npos) {
+        if (seen) return true;
+        std::this_thread::sleep_for(100ms);
+        continue;
       }
-      std::this_thread::sleep_for(100ms);
+      seen = true;
+      const size_t id = tree.find("0x", tree.rfind('\n', at) + 1);
+      Capture("DISPLAY=" + server.display + " xdotool key --window " + tree.substr(id, tree.find(' ', id) - id) +
+              " Return 2>&1");
+      std::this_thread::sleep_for(500ms);
     }
     return false;
   }
@@ -195,8 +200,16 @@ TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
 
   const std::string window = Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
   ASSERT_FALSE(window.empty()) << "the game window has no such title";
-  Capture("DISPLAY=" + server.display + " xdotool windowfocus --sync " + window.substr(0, window.find('\n')) +
-          " key q 2>&1");
+  // Q until the results screen shows: a key sent while the window takes focus may be lost.
+  bool results = false;
+  for (int attempt = 0; attempt < 10 && !results; ++attempt) {
+    Capture("DISPLAY=" + server.display + " xdotool windowfocus --sync " + window.substr(0, window.find('\n')) +
+            " key q 2>&1");
+    std::this_thread::sleep_for(500ms);
+    const Screenshot now = TakeScreenshot(server.display);
+    results = !now.Empty() && now.At(5, 5) == play::ResultsColor;
+  }
+  ASSERT_TRUE(results) << "Q never brought the results screen";
   EXPECT_EQ(WaitForExit(30s), 0) << "the game did not end after Q and its results screen";
   EXPECT_EQ(folder.Read("result"), score + " (Level 1)");
 }
