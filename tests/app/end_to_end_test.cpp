@@ -226,3 +226,18 @@ TEST_F(EndToEnd, CloseRequestEndsTheGameTheSameWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without any display the game says so and fails, instead of running blind and reporting success.
+TEST(NoDisplay, TheGameSaysSoAndExitsWithStatusOne) {
+  play::Folder folder;
+  folder.Write("result", "7 (Level 1)");
+  const std::string said = Capture("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+                                   std::string(TESSALY_EXECUTABLE) + " 2>&1; echo \"status $?\"");
+  EXPECT_NE(said.find("no window could be opened"), std::string::npos) << said;
+  EXPECT_NE(said.find("status 1"), std::string::npos) << said;
+  EXPECT_EQ(folder.Read("result"), "7 (Level 1)");
+}
+
+}  // namespace
