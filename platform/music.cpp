@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/music_sink.h"
 
@@ -35,8 +36,29 @@ std::int32_t GstReady() {
   return gstReady;
 }
 
+// The next pass of a file is asked for from a streaming thread while the game's thread may be
+// stopping the pipeline: a pass asked for during a stop made the two deadlock inside playbin (seen
+// once in a few hundred quick stops). The lock keeps the two apart, and no pass starts once a stop
+// has begun.
+std::mutex passLock;
+bool stopping = false;
+
 // Streaming thread: the next pass of a file begins without a gap.
-void OnAboutToFinish(GstElement* playbin, gpointer) { g_object_set(playbin, "uri", music.uri, nullptr); }
+void OnAboutToFinish(GstElement* playbin, gpointer) {
+  const std::lock_guard<std::mutex> guard(passLock);
+  if (!stopping) g_object_set(playbin, "uri", music.uri, nullptr);
+}
+
+// The pipeline to NULL with no new pass asked for meanwhile.
+void SetNull() {
+  {
+    const std::lock_guard<std::mutex> guard(passLock);
+    stopping = true;
+  }
+  gst_element_set_state(music.playbin, GST_STATE_NULL);
+  const std::lock_guard<std::mutex> guard(passLock);
+  stopping = false;
+}
 
 // Streaming thread: the HTTP source is made; bound its waits.
 void OnSourceSetup(GstElement*, GstElement* source, gpointer) {
@@ -52,7 +74,7 @@ std::int32_t BeginOpen() {
   GstStateChangeReturn result = gst_element_set_state(music.playbin, GST_STATE_PAUSED);
   if (result == GST_STATE_CHANGE_FAILURE) {
     music.opening = 0;
-    gst_element_set_state(music.playbin, GST_STATE_NULL);
+    SetNull();
     return 0;
   }
   if (result == GST_STATE_CHANGE_NO_PREROLL || result == GST_STATE_CHANGE_SUCCESS) {
@@ -68,7 +90,7 @@ std::int32_t BeginOpen() {
 void StopPipeline() {
   music.opening = 0;
   music.playing = 0;
-  gst_element_set_state(music.playbin, GST_STATE_NULL);
+  SetNull();
 }
 
 MusicEvent Handle(GstMessage* message) {
