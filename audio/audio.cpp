@@ -43,11 +43,7 @@ void ScheduleReopen(std::uint32_t now) {
 void OnMusicStopped(MusicEvent event, std::uint32_t now) {
   if (!audio.address) {
     // A file loops by itself; an end all the same starts it over, an error ends the music.
-    if (event == MusicEvent::Ended) {
-      MusicReopen();
-    } else {
-      MusicClose();
-    }
+    if (event != MusicEvent::Ended || MusicReopen() == MusicEvent::Failed) MusicClose();
     return;
   }
   if (!audio.reopening && now - audio.playingSince >= SteadyPlayMs) audio.nextPauseMs = FirstRetryPauseMs;
@@ -110,7 +106,13 @@ void Audio::Update() {
     audio.waiting = 0;
     audio.reopening = 1;
     audio.reopenStart = now;
-    MusicReopen();
+    const MusicEvent begun = MusicReopen();
+    if (begun == MusicEvent::Playing) {
+      audio.reopening = 0;
+      audio.playingSince = now;
+    } else if (begun == MusicEvent::Failed) {
+      OnMusicStopped(begun, now);
+    }
   }
 }
 

@@ -19,6 +19,9 @@ struct TextContext {
 
 class DisplayDevice {
  public:
+  DisplayDevice() = default;
+  DisplayDevice(const DisplayDevice&) = delete;  // one device owns the back buffer
+  DisplayDevice& operator=(const DisplayDevice&) = delete;
   Surface* backBuffer = nullptr;  // no colour key
   WindowRect clientRect{};        // source of every present: the logical screen in the window
   WindowRect screenRect{};        // the same on the desktop

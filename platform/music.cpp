@@ -170,7 +170,8 @@ std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs) {
 }
 
 std::int32_t MusicOpenUrl(const char* url, std::uint32_t boundMs) {
-  if (url == nullptr) return 0;
+  // Started before the bound runs: a first start with a cold plugin registry can take seconds.
+  if (url == nullptr || !GstReady()) return 0;
   return Open(url, 0, boundMs);
 }
 
@@ -178,10 +179,11 @@ std::int32_t MusicIsOpen() { return music.playbin != nullptr ? 1 : 0; }
 
 std::int32_t MusicIsPlaying() { return music.playing; }
 
-void MusicReopen() {
-  if (music.playbin == nullptr) return;
+MusicEvent MusicReopen() {
+  if (music.playbin == nullptr) return MusicEvent::Failed;
   StopPipeline();
-  BeginOpen();
+  if (!BeginOpen()) return MusicEvent::Failed;  // the stop flushed the bus: nothing will say so later
+  return music.playing ? MusicEvent::Playing : MusicEvent::None;
 }
 
 void MusicStop() {

@@ -25,9 +25,10 @@ std::int32_t MusicOpenUrl(const char* url, std::uint32_t boundMs);
 std::int32_t MusicIsOpen();
 // 1 while it plays (it prerolled and has neither ended nor failed since).
 std::int32_t MusicIsPlaying();
-// Starts the open music over from its address and returns at once; MusicPoll later reports
-// Playing, Ended or Failed. Its caller bounds the wait (MusicStop ends an attempt).
-void MusicReopen();
+// Starts the open music over from its address and returns at once: Failed when it cannot even
+// begin, Playing when it plays at once (a source without preroll), None when MusicPoll will later
+// report Playing, Ended or Failed. Its caller bounds the wait (MusicStop ends an attempt).
+MusicEvent MusicReopen();
 // Stops the music (its volume and address are kept for MusicReopen).
 void MusicStop();
 // One message from the bus, handled; call until it returns None. Never blocks.

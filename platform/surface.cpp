@@ -118,6 +118,7 @@ bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int so
   if (!Writable(target) || !source.HasPixels() || sourceX < 0 || sourceY < 0) return false;
   const int width = SDL_min(target.Width(), source.Width() - sourceX);
   const int height = SDL_min(target.Height(), source.Height() - sourceY);
+  if (width <= 0 || height <= 0) return true;  // a corner beyond the source: nothing to copy
   for (int y = 0; y < height; ++y) {
     std::memcpy(target.Row(y), source.Row(sourceY + y) + sourceX, static_cast<std::size_t>(width) * 4);
   }
@@ -203,7 +204,8 @@ bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& 
 bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) {
   delete scaled;
   scaled = nullptr;
-  if (!HasPixels() || !Inside(sourceRect, width, height)) return false;
+  // Runs are kept as 16-bit positions.
+  if (!HasPixels() || !Inside(sourceRect, width, height) || scaledWidth > 0xFFFF) return false;
   Surface* copy = new Surface(scaledWidth, scaledHeight, keyed);
   if (!copy->HasPixels()) {
     delete copy;
