@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,22 +50,53 @@ std::int32_t ReadLeadingInteger(const char* text) {
   return static_cast<std::int32_t>(value);  // modular since C++20
 }
 
-bool BestScoreFileRead(const char* path, PreviousResult& previous) {
-  std::memset(previous.text, 0, sizeof previous.text);
-  previous.length = 0;
-  // Read and write, never create: a file that is missing or read-only is left alone.
-  const int fd = open(path, O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
+bool BestScoreFileOpen(const char* path, BestScoreFile& file) {
+  file = BestScoreFile{};
+  // A second game ending at the same moment holds the lock for the few milliseconds of its
+  // rewrite; one that holds it longer is taken as the file being open elsewhere.
+  constexpr int LockAttempts = 100;
+  constexpr useconds_t LockPauseMicroseconds = 10000;
+  for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+    // Read and write, never create; non-blocking so that a FIFO named "result" cannot hang the game.
+    const int fd = open(path, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        (opened.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      close(fd);
+      return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      usleep(LockPauseMicroseconds);
+      continue;
+    }
+    // The other game may have renamed its new file over the one just locked: lock that one instead.
+    struct stat named;
+    if (stat(path, &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
+      close(fd);
+      continue;
+    }
+    file.descriptor = fd;
+    break;
+  }
+  if (file.descriptor < 0) return false;
+
+  PreviousResult& previous = file.previous;
   std::size_t got = 0;
   while (got < sizeof previous.text - 1) {
-    const ssize_t n = read(fd, previous.text + got, sizeof previous.text - 1 - got);
+    const ssize_t n = read(file.descriptor, previous.text + got, sizeof previous.text - 1 - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
-  close(fd);
   previous.length = std::strlen(previous.text);  // up to the first zero byte
   return true;
+}
+
+void BestScoreFileClose(BestScoreFile& file) {
+  if (file.descriptor >= 0) close(file.descriptor);  // releases the lock
+  file.descriptor = -1;
 }
 
 bool BestScoreFileReplace(const char* path, const char* text, std::size_t length) {
@@ -72,16 +104,18 @@ bool BestScoreFileReplace(const char* path, const char* text, std::size_t length
   char target[PATH_MAX];
   if (realpath(path, target) == nullptr) return false;
   struct stat old;
-  if (stat(target, &old) != 0) return false;
+  if (stat(target, &old) != 0 || !S_ISREG(old.st_mode)) return false;
 
   char temporary[PATH_MAX + 8];
-  std::snprintf(temporary, sizeof temporary, "%s.new", target);
-  unlink(temporary);  // a leftover of an earlier interrupted write
-  const int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target);
+  const int fd = mkostemp(temporary, O_CLOEXEC);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, text, length) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || rename(temporary, target) != 0) {
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || rename(temporary, target) != 0) {
+    const int failure = errno;
     unlink(temporary);
+    errno = failure;
     return false;
   }
   // The rename itself must reach the disk, or a power cut could bring the old name back.
@@ -95,8 +129,8 @@ bool BestScoreFileReplace(const char* path, const char* text, std::size_t length
   return true;
 }
 
-bool BestScoreFileKeepBetter(const char* path, const PreviousResult& previous, const char* scoreText) {
-  if (ReadLeadingInteger(scoreText) <= ReadLeadingInteger(previous.text)) return false;
+bool BestScoreFileKeepBetter(const char* path, const BestScoreFile& file, const char* scoreText) {
+  if (ReadLeadingInteger(scoreText) <= ReadLeadingInteger(file.previous.text)) return false;
   if (!BestScoreFileReplace(path, scoreText, std::strlen(scoreText))) {
     std::fprintf(stderr, "tessaly: could not store the best score in \"%s\": %s\n", path, std::strerror(errno));
   }

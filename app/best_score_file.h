@@ -13,21 +13,31 @@ struct PreviousResult {
   std::size_t length;
 };
 
+// The file while a game ends: open for reading and writing, and locked, so that a
+// second game ending at the same moment waits for this one instead of both
+// comparing with the same old text.
+struct BestScoreFile {
+  int descriptor = -1;
+  PreviousResult previous{};
+};
+
 // The leading integer of a text as the C library's atoi reads it (white space,
 // one sign, digits), built as value * 10 + digit modulo 2^32 so that digits beyond
 // 32 bits wrap instead of overflowing.
 std::int32_t ReadLeadingInteger(const char* text);
 
-// Opens the file for reading and writing (so one that is missing or not writable
-// is left alone) and reads its previous text. False when it cannot be opened.
-bool BestScoreFileRead(const char* path, PreviousResult& previous);
+// Opens, locks and reads the file. False, with nothing left open, when it is
+// missing, not a plain file, read-only (no write permission for anybody, so also
+// for root) or held by another game for more than a second.
+bool BestScoreFileOpen(const char* path, BestScoreFile& file);
+void BestScoreFileClose(BestScoreFile& file);
 
 // Puts `text` in place of the file's content: written to a temporary file in the
 // same folder, flushed, renamed over the file, and the folder flushed. False (the
 // old file untouched) when any step fails.
 bool BestScoreFileReplace(const char* path, const char* text, std::size_t length);
 
-// The end-of-game rule: when the score text's leading number beats the previous
-// text's, the score text replaces the file; a tie or less leaves it exactly as it
-// was. True when the score text won.
-bool BestScoreFileKeepBetter(const char* path, const PreviousResult& previous, const char* scoreText);
+// The end-of-game rule on an open file: when the score text's leading number
+// beats the previous text's, the score text replaces the file; a tie or less
+// leaves it exactly as it was. True when the score text won.
+bool BestScoreFileKeepBetter(const char* path, const BestScoreFile& file, const char* scoreText);

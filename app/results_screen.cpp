@@ -26,10 +26,11 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
   const int length = std::snprintf(scoreText, sizeof scoreText, "%d (Level %d)", score, static_cast<int>(level));
   text.Write(TextRight, ScoreTop, scoreText, length);
 
-  PreviousResult previous;
-  if (BestScoreFileRead(BestScoreFileName, previous)) {
-    text.Write(TextRight, PreviousTop, previous.text, static_cast<int>(previous.length));
-    BestScoreFileKeepBetter(BestScoreFileName, previous, scoreText);
+  BestScoreFile file;
+  if (BestScoreFileOpen(BestScoreFileName, file)) {
+    text.Write(TextRight, PreviousTop, file.previous.text, static_cast<int>(file.previous.length));
+    BestScoreFileKeepBetter(BestScoreFileName, file, scoreText);
+    BestScoreFileClose(file);
   }
   displayDevice.EndText(text);
   ClockSleep(ResultsMilliseconds);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BestScoreFile : public ::testing::Test {
+class BestScoreFileTest : public ::testing::Test {
  protected:
   void Put(const std::string& bytes) const { work.Write("result", bytes); }
   std::string Content() const { return work.Read("result"); }
@@ -49,7 +50,7 @@ TEST(ReadLeadingInteger, ReadsAsAtoiWithWrapping) {
   for (const auto& c : cases) EXPECT_EQ(ReadLeadingInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST_F(BestScoreFile, KeepsTheBetterResult) {
+TEST_F(BestScoreFileTest, KeepsTheBetterResult) {
   struct Case {
     const char* name;
     std::string before;
@@ -74,30 +75,70 @@ TEST_F(BestScoreFile, KeepsTheBetterResult) {
   };
   for (const auto& c : cases) {
     Put(c.before);
-    PreviousResult previous;
-    ASSERT_TRUE(BestScoreFileRead(path.c_str(), previous)) << c.name;
-    EXPECT_EQ(std::string(previous.text, previous.length), c.shown) << c.name;
-    BestScoreFileKeepBetter(path.c_str(), previous, c.scoreText);
+    BestScoreFile file;
+    ASSERT_TRUE(BestScoreFileOpen(path.c_str(), file)) << c.name;
+    EXPECT_EQ(std::string(file.previous.text, file.previous.length), c.shown) << c.name;
+    BestScoreFileKeepBetter(path.c_str(), file, c.scoreText);
+    BestScoreFileClose(file);
     EXPECT_EQ(Content(), c.after) << c.name;
   }
 }
 
-TEST_F(BestScoreFile, MissingFileIsNotCreated) {
-  PreviousResult previous;
-  EXPECT_FALSE(BestScoreFileRead(path.c_str(), previous));
-  EXPECT_EQ(previous.length, 0u);
-  EXPECT_FALSE(fs::exists(path));
+TEST_F(BestScoreFileTest, FilesThatAreNotAWritablePlainFileAreLeftAlone) {
+  struct {
+    const char* name;
+    void (*make)(const std::string& path);
+  } const cases[] = {
+      {"missing: not created", [](const std::string&) {}},
+      {"read-only, for root too", [](const std::string& p) {
+         WriteFile(p, "5 (Level 1)");
+         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+       }},
+      {"a FIFO: no hang", [](const std::string& p) { mkfifo(p.c_str(), 0644); }},
+      {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(path);
+    c.make(path);
+    const auto before = fs::symlink_status(path).type();
+    BestScoreFile file;
+    EXPECT_FALSE(BestScoreFileOpen(path.c_str(), file)) << c.name;
+    EXPECT_EQ(file.descriptor, -1) << c.name;
+    EXPECT_FALSE(BestScoreFileReplace(path.c_str(), "9 (Level 1)", 11) && before != fs::file_type::regular)
+        << c.name << ": replaced";
+    EXPECT_EQ(fs::symlink_status(path).type(), before) << c.name;
+  }
+  EXPECT_TRUE(fs::exists("/dev/null") && !fs::is_regular_file("/dev/null"));
 }
 
-TEST_F(BestScoreFile, ReadOnlyFileIsLeftAlone) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  Put("5 (Level 1)");
-  fs::permissions(path, fs::perms::owner_read);
-  PreviousResult previous;
-  EXPECT_FALSE(BestScoreFileRead(path.c_str(), previous));
+// Two games ending at the same moment: the lock makes the second compare with what
+// the first wrote, so the better score always stays.
+TEST_F(BestScoreFileTest, TwoGamesEndingTogetherKeepTheBetterScore) {
+  for (int round = 0; round < 40; ++round) {
+    Put("10 (Level 1)");
+    pid_t games[2];
+    const char* scores[2] = {"100 (Level 2)", "50 (Level 1)"};
+    for (int g = 0; g < 2; ++g) {
+      games[g] = fork();
+      ASSERT_GE(games[g], 0);
+      if (games[g] == 0) {
+        BestScoreFile file;
+        if (BestScoreFileOpen(path.c_str(), file)) {
+          BestScoreFileKeepBetter(path.c_str(), file, scores[g]);
+          BestScoreFileClose(file);
+        }
+        _exit(0);
+      }
+    }
+    for (const pid_t game : games) waitpid(game, nullptr, 0);
+    ASSERT_EQ(Content(), "100 (Level 2)") << "round " << round;
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_TRUE(entry.path().filename() == "result" || entry.path().filename() == "res") << entry.path() << " left behind";
 }
 
-TEST_F(BestScoreFile, ReplaceKeepsModeAndFollowsALink) {
+TEST_F(BestScoreFileTest, ReplaceKeepsModeAndFollowsALink) {
   const std::string target = (folder / "scores").string();
   WriteFile(target, "1 (Level 1)");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -112,7 +153,7 @@ TEST_F(BestScoreFile, ReplaceKeepsModeAndFollowsALink) {
 
 // A writer killed at any moment of a rewrite leaves the old text or the new one,
 // never an empty or partial file.
-TEST_F(BestScoreFile, KillAtAnyMomentLeavesOldOrNewText) {
+TEST_F(BestScoreFileTest, KillAtAnyMomentLeavesOldOrNewText) {
   const std::string texts[2] = {"123456 (Level 7)", "654321 (Level 8)"};
   Put(texts[0]);
   std::mt19937 random(99);
