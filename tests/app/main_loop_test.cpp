@@ -180,6 +180,63 @@ TEST_F(WholeGame, SwapWithoutMatchIsUndone) {
   EXPECT_EQ(gameState.clearedCount, 0);
 }
 
+TEST_F(WholeGame, BoardWithoutMoveIsReplacedWithNothingElseChanged) {
+  int replacedFrom = 0, ordinaryAfter = 0;
+  onPresent = [&](int n, const Surface& frame) {
+    if (n == ZoomFrames + 1) {  // the first ordinary frame: a board on which no exchange makes a match
+      for (int i = 0; i < CellCount; ++i) board->cells[i] = (i % BoardSize + i / BoardSize) % 8;
+      replacedFrom = n + 1;
+      return;
+    }
+    if (replacedFrom == 0) return;
+    if (n == replacedFrom) {
+      EXPECT_EQ(KindShownAt(frame, 3, 2), 5) << "the growing board is the one without moves";
+    }
+    if (n < replacedFrom + ZoomFrames) {
+      EXPECT_EQ(gameState.level, 1u);
+      EXPECT_EQ(gameState.score, 0);
+      EXPECT_EQ(gameState.timeBar, TimeBarStart) << "present " << n;
+    } else if (ordinaryAfter == 0) {
+      ordinaryAfter = n;
+      EXPECT_TRUE(board->HasMove());
+      WindowInjectMessage(KeyUp(KeyQ));
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(ordinaryAfter, ZoomFrames + 1 + ZoomFrames + 1) << "both zooms, then the next ordinary frame";
+}
+
+TEST_F(WholeGame, LevelUpReplacesTheBoardAndKeepsTheSelection) {
+  int levelUpFrame = 0, ordinaryAfter = 0;
+  onPresent = [&](int n, const Surface& frame) {
+    if (n == ZoomFrames + 1) {
+      gameState.timeBar = TimeBarMax;  // as a cascade that filled the bar leaves it
+      WindowInjectMessage(LeftUpOnCell(3, 4));
+      return;
+    }
+    if (n == ZoomFrames + 2) {  // the frame with the click and the tick that raised the level
+      levelUpFrame = n;
+      EXPECT_EQ(gameState.level, 2u);
+      EXPECT_EQ(gameState.timeBar, 4998.60009765625f);
+      return;
+    }
+    if (levelUpFrame == 0 || ordinaryAfter != 0) return;
+    if (n <= levelUpFrame + ZoomFrames) {
+      EXPECT_EQ(gameState.timeBar, 4998.60009765625f) << "a tick during the replacement, present " << n;
+      return;
+    }
+    ordinaryAfter = n;
+    EXPECT_EQ(gameState.selection.column, 3);
+    EXPECT_EQ(gameState.selection.row, 4);
+    EXPECT_EQ(frame.Pixel(BoardOriginX + CellSize * 3 - 1, BoardOriginY + CellSize * 4 - 1), play::MarkColor)
+        << "the mark stands on the new board";
+    WindowInjectMessage(KeyUp(KeyQ));
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(ordinaryAfter, ZoomFrames + 2 + ZoomFrames + 1);
+  EXPECT_EQ(gameState.level, 2u);
+}
+
 TEST_F(WholeGame, BarRunsOutAtLevelOneWithoutInput) {
   folder.Write("result", "-3 (Level 1)");
   GameState model;  // how many ticks take a fresh bar below zero

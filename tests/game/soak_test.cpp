@@ -9,6 +9,7 @@
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/gem_random.h"
+#include "tests/support/board_moves.h"
 
 namespace {
 
@@ -19,8 +20,13 @@ void ExpectCellsAreKinds(const Board& board, int frame) {
   for (const auto cell : board.cells) ASSERT_TRUE(cell >= 0 && cell < GemKindCount) << "frame " << frame;
 }
 
-TEST(GameSoak, RandomPlayKeepsTheInvariants) {
-  GemRandomSetSeedSource(FakeClock);
+class GameSoak : public ::testing::Test {
+ protected:
+  void SetUp() override { GemRandomSetSeedSource(FakeClock); }
+  void TearDown() override { GemRandomSetSeedSource(nullptr); }
+};
+
+TEST_F(GameSoak, RandomPlayKeepsTheInvariants) {
   std::mt19937 random(20261218);
   Board board;
   board.Clear();
@@ -43,21 +49,11 @@ TEST(GameSoak, RandomPlayKeepsTheInvariants) {
 
     // Input: every other frame a move that makes a match, as a player would find
     // it; otherwise a few random clicks, mostly on neighbours of the selection.
-    if (random() % 2 == 0) {
-      const int start = static_cast<int>(random() % CellCount);
-      for (int k = 0; k < CellCount * 2; ++k) {
-        const int index = (start + k / 2) % CellCount;
-        const int column = index % BoardSize, row = index / BoardSize;
-        const int toColumn = column + (k % 2 == 0 ? 1 : 0), toRow = row + (k % 2 == 0 ? 0 : 1);
-        if (toColumn >= BoardSize || toRow >= BoardSize) continue;
-        Board trial = board;
-        trial.Swap(column, row, toColumn, toRow);
-        if (trial.CountMatches() == 0) continue;
-        state.DropSelection();
-        state.ClickCell(board, column, row);
-        state.ClickCell(board, toColumn, toRow);
-        break;
-      }
+    Move move;
+    if (random() % 2 == 0 && FindMove(board, true, move, static_cast<int>(random() % CellCount))) {
+      state.DropSelection();
+      state.ClickCell(board, move.column, move.row);
+      state.ClickCell(board, move.toColumn, move.toRow);
     }
     const int clicks = static_cast<int>(random() % 3);
     for (int i = 0; i < clicks; ++i) {
@@ -92,7 +88,6 @@ TEST(GameSoak, RandomPlayKeepsTheInvariants) {
     ASSERT_LE(state.timeBar, TimeBarMax) << "frame " << frame;
     lastScore = state.score;
   }
-  GemRandomSetSeedSource(nullptr);
   EXPECT_GT(cascadeSteps, 1000) << "the soak made too few matches to mean anything";
   EXPECT_GT(regenerations, 10);
   EXPECT_GT(state.level, 1u) << "no level-up in the whole soak";

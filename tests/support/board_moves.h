@@ -10,19 +10,22 @@ struct Move {
   int column, row, toColumn, toRow;
 };
 
-// The first exchange, row by row, that makes a match (makesMatch) or that
-// changes the board without making one; false when there is none.
-inline bool FindMove(const Board& on, bool makesMatch, Move& move) {
-  for (int row = 0; row < BoardSize; ++row)
-    for (int column = 0; column < BoardSize; ++column)
-      for (const auto& [toColumn, toRow] : {std::pair{column + 1, row}, std::pair{column, row + 1}}) {
-        if (toColumn >= BoardSize || toRow >= BoardSize) continue;
-        if (on.cells[row * BoardSize + column] == on.cells[toRow * BoardSize + toColumn]) continue;
-        Board trial = on;
-        trial.Swap(column, row, toColumn, toRow);
-        if ((trial.CountMatches() != 0) != makesMatch) continue;
-        move = {column, row, toColumn, toRow};
-        return true;
-      }
+// The first exchange, row by row from cell `start` on (and round again), that
+// makes a match (makesMatch) or that changes the board without making one; false
+// when there is none.
+inline bool FindMove(const Board& on, bool makesMatch, Move& move, int start = 0) {
+  for (int k = 0; k < CellCount; ++k) {
+    const int cell = (start + k) % CellCount;
+    const int column = cell % BoardSize, row = cell / BoardSize;
+    for (const auto& [toColumn, toRow] : {std::pair{column + 1, row}, std::pair{column, row + 1}}) {
+      if (toColumn >= BoardSize || toRow >= BoardSize) continue;
+      if (on.cells[row * BoardSize + column] == on.cells[toRow * BoardSize + toColumn]) continue;
+      Board trial = on;
+      trial.Swap(column, row, toColumn, toRow);
+      if ((trial.CountMatches() != 0) != makesMatch) continue;
+      move = {column, row, toColumn, toRow};
+      return true;
+    }
+  }
   return false;
 }
