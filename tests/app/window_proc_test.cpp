@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 #include "app/game_objects.h"
 #include "app/window_proc.h"
+#include "audio/audio.h"
 #include "game/board.h"
+#include "platform/music.h"
 #include "platform/window.h"
+#include "tests/support/level_sound.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
@@ -26,6 +35,10 @@ TEST(BoardCellAt, CoversTheBoardWithoutGapsAndNothingElse) {
       EXPECT_EQ(row, c.row) << c.x << "," << c.y;
     }
   }
+}
+
+Message LeftOn(int column, int row) {
+  return {MessageKind::LeftButtonUp, 0, BoardOriginX + CellSize * column + 10, BoardOriginY + CellSize * row + 10, 0};
 }
 
 class WindowProcedure : public ::testing::Test {
@@ -54,6 +67,39 @@ TEST_F(WindowProcedure, ReleasesSelectDropAndQuit) {
   EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "a tick of any timer";
   WindowProc({MessageKind::KeyUp, KeyQ, 0, 0, 0});
   EXPECT_EQ(gameState.quitRequested, 1);
+}
+
+// Which sample a release sounds, heard through SDL's disk driver: the beep and the zip have levels
+// of their own, and playbacks that overlap add up.
+TEST_F(WindowProcedure, ReleasesSoundTheSampleTheyAskFor) {
+  constexpr std::int16_t Beep = 1000, Zip = 3000;
+  struct {
+    const char* name;
+    Message releases[2];
+    int count;
+    std::int32_t peak;
+  } const cases[] = {
+      {"a cell selected: a beep", {LeftOn(4, 5)}, 1, Beep},
+      {"an exchange tried with a neighbour: two beeps", {LeftOn(4, 5), LeftOn(5, 5)}, 2, 2 * Beep},
+      {"a right release: a zip", {{MessageKind::RightButtonUp, 0, 5, 5, 0}}, 1, Zip},
+      {"beside the board: nothing", {{MessageKind::LeftButtonUp, 0, 264, 9, 0}}, 1, 0},
+  };
+  WorkFolder folder("tessaly-clicks");
+  WriteLevelWav("res/beep", 22050, Beep);  // half a second: the two of an exchange overlap
+  WriteLevelWav("res/zip", 22050, Zip);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  MusicUseFakeSink();
+  for (const auto& c : cases) {
+    gameState = GameState{};
+    const std::string heard = folder.Path() + "/heard.raw";
+    setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
+    Audio::Start("");
+    for (int i = 0; i < c.count; ++i) WindowProc(c.releases[i]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the disk driver keeps real time
+    Audio::Free();
+    EXPECT_EQ(PeakOfRaw(ReadFile(heard)), c.peak) << c.name;
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
 }
 
 }  // namespace

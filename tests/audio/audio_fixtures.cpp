@@ -20,32 +20,6 @@ void UseHeadlessAudio(const char* sdlDriver) {
   MusicUseFakeSink();
 }
 
-namespace {
-
-void PutLe(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
-}
-
-}  // namespace
-
-void WriteLevelWav(const std::string& path, std::int32_t frames, std::int16_t value) {
-  std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * 2u;
-  std::string wav = "RIFF";
-  PutLe(wav, 36u + dataBytes, 4);
-  wav += "WAVEfmt ";
-  PutLe(wav, 16, 4);
-  PutLe(wav, 1, 2);          // PCM
-  PutLe(wav, 1, 2);          // mono
-  PutLe(wav, 44100, 4);      // frames a second
-  PutLe(wav, 44100 * 2, 4);  // bytes a second
-  PutLe(wav, 2, 2);          // bytes a frame
-  PutLe(wav, 16, 2);         // bits a sample
-  wav += "data";
-  PutLe(wav, dataBytes, 4);
-  for (std::int32_t i = 0; i < frames; ++i) PutLe(wav, static_cast<std::uint16_t>(value), 2);
-  WriteFile(path, wav);
-}
-
 bool EncodeTone(const std::string& path, const char* encoder, double seconds) {
   if (!gst_is_initialized()) gst_init(nullptr, nullptr);
   // 441 frames a buffer: seconds * 100 buffers.

@@ -2,6 +2,7 @@
 // devices.
 #pragma once
 
+#include "tests/support/level_sound.h"
 #include "tests/support/work_folder.h"
 
 #include <cstdint>
@@ -19,9 +20,6 @@ class PlayFolder : public WorkFolder {
 };
 
 
-// 16-bit mono PCM WAV at 44100 Hz holding `frames` copies of `value` (a constant level makes the
-// mixed sum easy to read back).
-void WriteLevelWav(const std::string& path, std::int32_t frames, std::int16_t value);
 // Encodes `seconds` of a 440 Hz tone, stereo 44100 Hz, with a GStreamer encoder description such
 // as "vorbisenc ! oggmux", "lamemp3enc" or "wavenc". False (and a message) when it fails.
 bool EncodeTone(const std::string& path, const char* encoder, double seconds);

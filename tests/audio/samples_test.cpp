@@ -66,16 +66,6 @@ const HeardCase HeardCases[] = {
     {"eight plays, music silenced", 8, 5, 5 * Level},
 };
 
-std::int32_t PeakOfRaw(const std::string& raw) {
-  std::int32_t peak = 0;
-  for (std::size_t at = 0; at + 1 < raw.size(); at += 2) {
-    std::int16_t sample;
-    std::memcpy(&sample, raw.data() + at, sizeof sample);
-    peak = std::max(peak, std::abs(static_cast<std::int32_t>(sample)));
-  }
-  return peak;
-}
-
 TEST_F(Samples, DiskDriverHearsTheCap) {
   UseHeadlessAudio("disk");
   for (const HeardCase& row : HeardCases) {
