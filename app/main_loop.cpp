@@ -11,6 +11,7 @@
 #include "display/hud.h"
 #include "display/selection_mark.h"
 #include "game/board.h"
+#include "game/screen_layout.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 

@@ -7,14 +7,12 @@
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
 #include "display/hud.h"
+#include "game/screen_layout.h"
 #include "platform/clock.h"
 
 namespace {
 
 constexpr const char* BestScoreFileName = "result";
-constexpr int TextRight = 1000;
-constexpr int ScoreTop = 270;
-constexpr int PreviousTop = 435;
 constexpr std::uint32_t ResultsMilliseconds = 10000;
 
 }  // namespace
@@ -24,11 +22,11 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
   TextContext text = displayDevice.BeginText(font);
   char scoreText[32];
   const int length = std::snprintf(scoreText, sizeof scoreText, "%d (Level %d)", score, static_cast<int>(level));
-  text.Write(TextRight, ScoreTop, scoreText, length);
+  text.Write(ResultsRight, ResultsScoreTop, scoreText, length);
 
   BestScoreFile file;
   if (BestScoreFileOpen(BestScoreFileName, file)) {
-    text.Write(TextRight, PreviousTop, file.previous.text, static_cast<int>(file.previous.length));
+    text.Write(ResultsRight, ResultsBestTop, file.previous.text, static_cast<int>(file.previous.length));
     BestScoreFileKeepBetter(BestScoreFileName, file, scoreText);
     BestScoreFileClose(file);
   }

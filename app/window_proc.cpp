@@ -4,6 +4,7 @@
 #include "audio/audio.h"
 #include "game/board.h"
 #include "game/game_state.h"
+#include "game/screen_layout.h"
 #include "platform/window.h"
 
 bool BoardCellAt(std::int32_t x, std::int32_t y, std::int32_t& column, std::int32_t& row) {

@@ -18,6 +18,7 @@
 #include "display/hud.h"
 #include "display/selection_mark.h"
 #include "game/board.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 

@@ -1,6 +1,7 @@
 // The drawing members of Board: still, vanishing and zoomed. They clear nothing and change nothing.
 #include "display/gem_sprites.h"
 #include "game/board.h"
+#include "game/screen_layout.h"
 
 void Board::Draw(int originX, int originY, const GemSprites& sprites) const {
   for (int row = 0; row < BoardSize; ++row) {

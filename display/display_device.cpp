@@ -1,6 +1,7 @@
 #include "display/display_device.h"
 
 #include "display/hud.h"
+#include "game/screen_layout.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 

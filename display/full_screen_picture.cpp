@@ -2,6 +2,7 @@
 
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 
 FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file) : surface(nullptr), device(&device_) {

@@ -6,13 +6,12 @@
 
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 
 namespace {
 
-constexpr int GemPictureSize = 75;
-// Only the top-left 74 x 74 of a gem picture is ever shown: its last column and row never appear.
-constexpr SurfaceRect GemSource{0, 0, 74, 74};
+constexpr SurfaceRect GemSource{0, 0, GemShownSize, GemShownSize};
 
 }  // namespace
 

@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "display/display_device.h"
+#include "game/screen_layout.h"
 #include "platform/text.h"
 
 namespace {
 
-constexpr int HudRight = 240;
-constexpr int HudCellHeight = 60;
 constexpr std::int32_t HudWeight = 900;
 
 // Writes the formatted text with its length, from a 256-character buffer.
@@ -29,10 +28,10 @@ void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, st
   TextContext context = device.BeginText(font);
   char text[256];
   // The level is unsigned but written with "%d", as a signed number.
-  HudLine(context, 270, text,
+  HudLine(context, HudTops[0], text,
           std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(level))));
-  HudLine(context, 380, text, std::snprintf(text, sizeof text, "%d", static_cast<int>(score)));
-  HudLine(context, 490, text, std::snprintf(text, sizeof text, "%d", static_cast<int>(clearedCount)));
-  HudLine(context, 600, text, std::snprintf(text, sizeof text, "%.0f", static_cast<double>(timeBar)));
+  HudLine(context, HudTops[1], text, std::snprintf(text, sizeof text, "%d", static_cast<int>(score)));
+  HudLine(context, HudTops[2], text, std::snprintf(text, sizeof text, "%d", static_cast<int>(clearedCount)));
+  HudLine(context, HudTops[3], text, std::snprintf(text, sizeof text, "%.0f", static_cast<double>(timeBar)));
   device.EndText(context);
 }

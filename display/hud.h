@@ -19,7 +19,7 @@ class HudFont {
   Font* font;  // null when no font at all was found: text is then left out
 };
 
-// Right ends at x 240: "%d" of level at y 270, of score at 380, of clearedCount at 490, "%.0f" of
-// timeBar at 600. Then presents the frame.
+// Right ends at HudRight, tops at HudTops (game/screen_layout.h): "%d" of level, of score, of
+// clearedCount, "%.0f" of timeBar. Then presents the frame.
 void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, std::int32_t score,
              std::int32_t clearedCount, float timeBar);

@@ -6,17 +6,12 @@
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
 #include "game/board.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
-
-namespace {
-
-constexpr int MarkSize = 77;
-
-}  // namespace
 
 SelectionMark::SelectionMark(DisplayDevice& device_) : surface(nullptr), device(&device_) {
   Bitmap* bitmap = BitmapLoad("res/mark");
-  surface = new Surface(MarkSize, MarkSize, 1);
+  surface = new Surface(MarkPictureSize, MarkPictureSize, 1);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);
 }
@@ -25,11 +20,11 @@ SelectionMark::~SelectionMark() { Release(); }
 
 void SelectionMark::Draw(int originX, int originY, int column, int row) {
   if (surface == nullptr || device->backBuffer == nullptr) return;
-  const std::int64_t x = static_cast<std::int64_t>(originX) + static_cast<std::int64_t>(CellSize) * column - 1;
-  const std::int64_t y = static_cast<std::int64_t>(originY) + static_cast<std::int64_t>(CellSize) * row - 1;
+  const std::int64_t x = static_cast<std::int64_t>(originX) + static_cast<std::int64_t>(CellSize) * column + MarkOffset;
+  const std::int64_t y = static_cast<std::int64_t>(originY) + static_cast<std::int64_t>(CellSize) * row + MarkOffset;
   if (x < 0 || y < 0 || x > std::numeric_limits<int>::max() || y > std::numeric_limits<int>::max()) return;
   SurfaceBlitAt(*device->backBuffer, static_cast<int>(x), static_cast<int>(y), *surface,
-                SurfaceRect{0, 0, MarkSize, MarkSize});
+                SurfaceRect{0, 0, MarkPictureSize, MarkPictureSize});
 }
 
 void SelectionMark::Release() {

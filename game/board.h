@@ -9,12 +9,6 @@ inline constexpr int BoardSize = 10;
 inline constexpr int CellCount = BoardSize * BoardSize;
 inline constexpr int GemKindCount = 8;
 
-// Where the board stands on the 1024 x 768 screen; drawing, the selection mark
-// and the hit test all use these.
-inline constexpr int CellSize = 75;
-inline constexpr int BoardOriginX = 265;
-inline constexpr int BoardOriginY = 9;
-
 // A GemKind is a plain integer 0..7; kind n is drawn from "res/diamond<n>".
 using GemKind = std::int32_t;
 

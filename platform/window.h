@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/screen_layout.h"  // ScreenWidth, ScreenHeight
+
 enum class MessageKind { KeyUp, Timer, LeftButtonUp, RightButtonUp, Close, Other };
 
 struct Message {
@@ -26,9 +28,6 @@ inline constexpr std::uint32_t KeySpace = 0x20;
 inline constexpr std::uint32_t KeyPlus = 0xBB;   // main keyboard "+" / "="
 inline constexpr std::uint32_t KeyMinus = 0xBD;  // main keyboard "-"
 inline constexpr std::uint32_t KeyOther = 0xFF;
-
-inline constexpr int ScreenWidth = 1024;
-inline constexpr int ScreenHeight = 768;
 
 struct WindowRect {
   int left;

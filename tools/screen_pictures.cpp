@@ -1,6 +1,8 @@
 #include "tools/screen_pictures.h"
 
-#include "tools/art_layout.h"
+#include "game/board.h"
+#include "game/screen_layout.h"
+#include "tools/art_colours.h"
 #include "tools/gem_art.h"
 #include "tools/paint_helpers.h"
 
@@ -61,18 +63,18 @@ void PaintTitle(cairo_t* cr, const char* text, double x, double baseline, double
 }
 
 void PaintBoard(cairo_t* cr) {
-  const double boardSize = BoardCells * CellPixels;
+  const double boardSize = BoardSize * CellSize;
   // A frame in the margin around the board (9 px on three sides).
-  PaintRoundedRect(cr, BoardLeft - 6, BoardTop - 6, boardSize + 12, boardSize + 12, 6);
+  PaintRoundedRect(cr, BoardOriginX - 6, BoardOriginY - 6, boardSize + 12, boardSize + 12, 6);
   PaintSetHex(cr, 0x3A4570);
   cairo_fill(cr);
-  PaintRoundedRect(cr, BoardLeft - 3, BoardTop - 3, boardSize + 6, boardSize + 6, 3);
+  PaintRoundedRect(cr, BoardOriginX - 3, BoardOriginY - 3, boardSize + 6, boardSize + 6, 3);
   PaintSetHex(cr, 0x0A0D18);
   cairo_fill(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  for (int row = 0; row < BoardCells; ++row)
-    for (int column = 0; column < BoardCells; ++column) {
-      cairo_rectangle(cr, BoardLeft + CellPixels * column, BoardTop + CellPixels * row, CellPixels, CellPixels);
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column) {
+      cairo_rectangle(cr, BoardOriginX + CellSize * column, BoardOriginY + CellSize * row, CellSize, CellSize);
       PaintSetHex(cr, (row + column) % 2 == 0 ? CellColourA : CellColourB);
       cairo_fill(cr);
     }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/art_layout.h"
+#include "game/screen_layout.h"
+#include "tools/art_colours.h"
 #include "tools/gem_art.h"
 #include "tools/paint_helpers.h"
 

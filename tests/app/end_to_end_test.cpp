@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 #include "play_folder.h"
@@ -38,32 +39,32 @@ std::string Capture(const std::string& command) {
 
 // The board as the screen shows it; false while any cell shows no gem colour.
 bool ReadBoard(const Screenshot& shot, Board& board) {
-  if (shot.width != 1024 || shot.height != 768) return false;
+  if (shot.width != ScreenWidth || shot.height != ScreenHeight) return false;
   for (int row = 0; row < BoardSize; ++row)
     for (int column = 0; column < BoardSize; ++column) {
-      const int kind = play::KindOfColor(shot.At(BoardOriginX + CellSize * column + CellSize / 2,
-                                                 BoardOriginY + CellSize * row + CellSize / 2));
+      const int kind = play::KindOfColor(
+          shot.At(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize * row + CellSize / 2));
       if (kind < 0) return false;
       board.cells[row * BoardSize + column] = kind;
     }
   return true;
 }
 
-// Reads the number that the game wrote with its right end at (240, top) by
+// Reads the number that the game wrote with its right end at (HudRight, top) by
 // writing candidates with the same font over the same ground, right to left. A
 // candidate is compared over its own cells and one more to its left, which must
 // be bare ground once the whole number has been read.
 std::string ReadHudNumber(const Screenshot& shot, int top) {
-  Font* font = FontCreate("Courier New", 60, 900);
+  Font* font = FontCreate("Courier New", HudCellHeight, 900);
   if (font == nullptr) return "?";
   const int advance = FontMeasure(*font, "0", 1);
   const auto errorOf = [&](const std::string& text) {
-    Surface scratch(260, 64, 0);
+    Surface scratch(HudRight + 20, 64, 0);
     SurfaceFill(scratch, play::BackgroundColor);
-    TextWriteRight(scratch, *font, 240, 0, text.data(), static_cast<int>(text.size()));
+    TextWriteRight(scratch, *font, HudRight, 0, text.data(), static_cast<int>(text.size()));
     long error = 0;
     for (int y = 0; y < 64; ++y)
-      for (int x = std::max(0, 240 - advance * static_cast<int>(text.size() + 1)); x < 250; ++x) {
+      for (int x = std::max(0, HudRight - advance * static_cast<int>(text.size() + 1)); x < HudRight + 10; ++x) {
         const std::uint32_t a = scratch.Pixel(x, y), b = shot.At(x, top + y);
         for (int shift = 0; shift < 24; shift += 8)
           error += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
@@ -194,11 +195,12 @@ TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
   std::this_thread::sleep_for(1500ms);  // at least one vanishing run of 0.75 s
   Board after;
   ASSERT_TRUE(WaitForStillBoard(after, shot));
-  const std::string score = ReadHudNumber(shot, 380);
+  const std::string score = ReadHudNumber(shot, HudTops[1]);
   ASSERT_GT(std::atoi(score.c_str()), 0) << "the move scored nothing: \"" << score << '"';
   EXPECT_EQ(ReadHudNumber(shot, 270), "1") << "level";
 
-  const std::string window = Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
+  const std::string window =
+      Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
   ASSERT_FALSE(window.empty()) << "the game window has no such title";
   // Q until the results screen shows: a key sent while the window takes focus may be lost.
   bool results = false;

@@ -9,6 +9,7 @@
 #include "app/game_objects.h"
 #include "app/main_loop.h"
 #include "game/board.h"
+#include "game/screen_layout.h"
 #include "platform/clock.h"
 #include "platform/music.h"
 #include "platform/screen.h"

@@ -9,6 +9,7 @@
 #include "app/window_proc.h"
 #include "audio/audio.h"
 #include "game/board.h"
+#include "game/screen_layout.h"
 #include "platform/music.h"
 #include "platform/window.h"
 #include "tests/support/level_sound.h"

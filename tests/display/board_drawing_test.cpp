@@ -7,6 +7,7 @@
 #include "display/gem_sprites.h"
 #include "display_fixtures.h"
 #include "game/board.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 
 namespace {
@@ -62,16 +63,17 @@ TEST_F(BoardDrawingTest, StillBoardPutsEveryCellAtItsPlace) {
   board.Draw(BoardOriginX, BoardOriginY, *sprites);
   for (int row = 0; row < BoardSize; ++row) {
     for (int column = 0; column < BoardSize; ++column) {
-      const int x = 265 + 75 * column;
-      const int y = 9 + 75 * row;
+      const int x = BoardOriginX + CellSize * column;
+      const int y = BoardOriginY + CellSize * row;
       const std::string cell = "cell " + std::to_string(column) + "," + std::to_string(row);
       EXPECT_EQ(device.backBuffer->Pixel(x, y), GemColor((column + row) % 8)) << cell;
-      EXPECT_EQ(device.backBuffer->Pixel(x + 74, y + 74), GemColor((column + row) % 8)) << cell;
+      EXPECT_EQ(device.backBuffer->Pixel(x + CellSize - 1, y + CellSize - 1), GemColor((column + row) % 8)) << cell;
     }
   }
-  EXPECT_EQ(device.backBuffer->Pixel(264, 9), Background);
-  EXPECT_EQ(device.backBuffer->Pixel(1015, 758), Background);
-  EXPECT_EQ(device.backBuffer->Pixel(1014, 759), Background);
+  constexpr int BoardRight = BoardOriginX + BoardSize * CellSize, BoardBottom = BoardOriginY + BoardSize * CellSize;
+  EXPECT_EQ(device.backBuffer->Pixel(BoardOriginX - 1, BoardOriginY), Background);
+  EXPECT_EQ(device.backBuffer->Pixel(BoardRight, BoardBottom - 1), Background);
+  EXPECT_EQ(device.backBuffer->Pixel(BoardRight - 1, BoardBottom), Background);
 }
 
 TEST_F(BoardDrawingTest, VanishingShrinksOnlyTheMatchedCellsTowardTheirCentres) {
@@ -87,8 +89,8 @@ TEST_F(BoardDrawingTest, VanishingShrinksOnlyTheMatchedCellsTowardTheirCentres) 
     SurfaceFill(*device.backBuffer, Background);
     board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, c.size);
     const Surface& frame = *device.backBuffer;
-    const int left = 265 + 75 + c.offset;  // cell (1, 0), matched
-    const int top = 9 + c.offset;
+    const int left = BoardOriginX + CellSize + c.offset;  // cell (1, 0), matched
+    const int top = BoardOriginY + c.offset;
     EXPECT_EQ(frame.Pixel(left, top), GemColor(7)) << name << ": top-left of the shrunk square";
     EXPECT_EQ(frame.Pixel(left + c.size - 1, top + c.size - 1), GemColor(7)) << name << ": its bottom-right";
     if (c.offset > 0) {
@@ -98,12 +100,14 @@ TEST_F(BoardDrawingTest, VanishingShrinksOnlyTheMatchedCellsTowardTheirCentres) 
       EXPECT_EQ(frame.Pixel(left + c.size, top + c.size), Background) << name << ": margin after";
     }
     int matched = 0;
-    for (int y = 9; y < 84; ++y) {
-      for (int x = 340; x < 415; ++x) matched += frame.Pixel(x, y) != Background ? 1 : 0;
+    for (int y = BoardOriginY; y < BoardOriginY + CellSize; ++y) {
+      for (int x = BoardOriginX + CellSize; x < BoardOriginX + 2 * CellSize; ++x)
+        matched += frame.Pixel(x, y) != Background ? 1 : 0;
     }
     EXPECT_EQ(matched, c.size * c.size) << name;
-    EXPECT_EQ(frame.Pixel(265 + 75 * 5, 9 + 75 * 5), GemColor(2)) << name << ": an unmatched cell stands whole";
-    EXPECT_EQ(frame.Pixel(265 + 75 * 5 + 74, 9 + 75 * 5 + 74), GemColor(2)) << name;
+    EXPECT_EQ(frame.Pixel(BoardOriginX + CellSize * 5, BoardOriginY + CellSize * 5), GemColor(2))
+        << name << ": an unmatched cell stands whole";
+    EXPECT_EQ(frame.Pixel(BoardOriginX + CellSize * 6 - 1, BoardOriginY + CellSize * 6 - 1), GemColor(2)) << name;
   }
   SurfaceFill(*device.backBuffer, Background);
   board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, 75);
@@ -183,10 +187,10 @@ TEST_F(BoardDrawingTest, ZoomTableRowByRow) {
       EXPECT_EQ(placed.right - placed.left, c.edge) << cell << ": edge";
       EXPECT_EQ(placed.bottom - placed.top, c.edge) << cell << ": edge";
       if (index == 0) {
-        EXPECT_EQ(placed.left, 265) << cell;
+        EXPECT_EQ(placed.left, BoardOriginX) << cell;
       }
       if (index == 0) {
-        EXPECT_EQ(placed.top, 9) << cell;
+        EXPECT_EQ(placed.top, BoardOriginY) << cell;
       }
       if (row == 0 && column == 1) {
         EXPECT_EQ(placed.left, c.column1X) << cell << ": x of column 1";

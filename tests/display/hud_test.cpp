@@ -8,6 +8,7 @@
 
 #include "display/display_device.h"
 #include "display_fixtures.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -59,7 +60,7 @@ TEST_F(HudTest, TheFontIsTheMetricTwinOfTheFaceAtACellOf60) {
   EXPECT_EQ(FontMeasure(*font.font, "5000", 4), 4 * 32);
 }
 
-TEST_F(HudTest, ShowsTheFourNumbersEachEndingAtX240) {
+TEST_F(HudTest, ShowsTheFourNumbersEachEndingAtTheirRightEnd) {
   struct Case {
     const char* name;
     std::uint32_t level;
@@ -74,7 +75,6 @@ TEST_F(HudTest, ShowsTheFourNumbersEachEndingAtX240) {
       {"time bar rounds to nearest", 4, 7, 1, 122.6f, {"4", "7", "1", "123"}},
       {"negative score", 1, -25, 0, 123.4f, {"1", "-25", "0", "123"}},
   };
-  const int tops[4] = {270, 380, 490, 600};
   const int advance = FontMeasure(*font.font, "0", 1);
   for (const Case& c : cases) {
     SurfaceFill(*device.backBuffer, Paper);
@@ -82,25 +82,26 @@ TEST_F(HudTest, ShowsTheFourNumbersEachEndingAtX240) {
     // The same texts written one by one where they belong give the same picture.
     SurfaceFill(*reference.backBuffer, Paper);
     for (int line = 0; line < 4; ++line) {
-      TextWriteRight(*reference.backBuffer, *font.font, 240, tops[line], c.lines[line],
+      TextWriteRight(*reference.backBuffer, *font.font, HudRight, HudTops[line], c.lines[line],
                      static_cast<int>(std::strlen(c.lines[line])));
     }
     int differing = 0;
-    for (int y = 0; y < 768; ++y) {
-      for (int x = 0; x < 1024; ++x) differing += device.backBuffer->Pixel(x, y) != reference.backBuffer->Pixel(x, y);
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x)
+        differing += device.backBuffer->Pixel(x, y) != reference.backBuffer->Pixel(x, y);
     }
     EXPECT_EQ(differing, 0) << c.name;
     for (int line = 0; line < 4; ++line) {
       const int characters = static_cast<int>(std::strlen(c.lines[line]));
-      const Ink ink = InkIn(*device.backBuffer, tops[line] - 10, 80);
+      const Ink ink = InkIn(*device.backBuffer, HudTops[line] - 10, 80);
       const std::string where = std::string(c.name) + ", \"" + c.lines[line] + "\"";
       ASSERT_GE(ink.right, 0) << where << ": no ink";
-      EXPECT_LT(ink.right, 240) << where << ": ink passes the right end";
-      EXPECT_GE(ink.right, 240 - advance / 2) << where << ": does not end at x 240";
-      EXPECT_GE(ink.left, 240 - characters * advance) << where;
-      EXPECT_LT(ink.left, 240 - (characters - 1) * advance) << where << ": shorter than its characters";
-      EXPECT_GE(ink.top, tops[line]) << where << ": above the top of the cell";
-      EXPECT_LT(ink.bottom, tops[line] + 60) << where << ": below the cell";
+      EXPECT_LT(ink.right, HudRight) << where << ": ink passes the right end";
+      EXPECT_GE(ink.right, HudRight - advance / 2) << where << ": does not end at its right end";
+      EXPECT_GE(ink.left, HudRight - characters * advance) << where;
+      EXPECT_LT(ink.left, HudRight - (characters - 1) * advance) << where << ": shorter than its characters";
+      EXPECT_GE(ink.top, HudTops[line]) << where << ": above the top of the cell";
+      EXPECT_LT(ink.bottom, HudTops[line] + HudCellHeight) << where << ": below the cell";
     }
   }
 }

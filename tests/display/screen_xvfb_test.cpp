@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/display_device.h"
@@ -42,9 +42,7 @@ class XvfbTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
   }
-  void TearDown() override {
-    WindowClose();
-  }
+  void TearDown() override { WindowClose(); }
 
   // Presents the pattern as one frame and reads the screen back.
   Screenshot PresentPatternAndLook(DisplayDevice& device) {
@@ -109,7 +107,10 @@ TEST_F(XvfbTest, AClickDuringPresentsWithoutPumpWaitsForTheNextPump) {
   DisplayDevice device;
   device.Create();
   device.CaptureWindowRects();
-  std::thread player([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); std::system("xdotool mousemove 640 400 click 1"); });
+  std::thread player([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::system("xdotool mousemove 640 400 click 1");
+  });
   for (int frame = 0; frame < 100; ++frame) {
     device.Present();
     ClockSleep(15);

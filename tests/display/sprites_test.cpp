@@ -9,6 +9,7 @@
 #include "display/gem_sprites.h"
 #include "display/selection_mark.h"
 #include "display_fixtures.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 
 namespace {

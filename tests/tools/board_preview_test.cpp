@@ -13,6 +13,7 @@
 
 #include "game/board.h"
 #include "game/gem_random.h"
+#include "game/screen_layout.h"
 #include "res_files.h"
 
 namespace {
@@ -21,8 +22,8 @@ constexpr std::uint32_t White = 0xFFFFFF;
 constexpr int SelectedColumn = 3, SelectedRow = 4;
 
 struct Frame {
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(1024 * 768, 0);
-  std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * 1024 + x]; }
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(ScreenWidth * ScreenHeight, 0);
+  std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * ScreenWidth + x]; }
 };
 
 // The game's keyed nearest-neighbour blit: source square (0, 0)-(74, 74) onto a size x size square.
@@ -42,8 +43,9 @@ void DrawKeyed(Frame& frame, const Image& picture, int left, int top) {
 
 // Black Liberation Mono Bold, 60 px character cells, the top right corner of each text at (right, top).
 void DrawTexts(Frame& frame, const char* const* texts, const int* tops, int count, int right) {
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.pixels.data()),
-                                                                 CAIRO_FORMAT_RGB24, 1024, 768, 1024 * 4);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.pixels.data()), CAIRO_FORMAT_RGB24,
+                                          ScreenWidth, ScreenHeight, ScreenWidth * 4);
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, "Liberation Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   // Em of 53 px: ascent plus descent is the 60 px character cell.
@@ -73,23 +75,26 @@ Composition Compose(int withMark) {
   GemRandomSetSeedSource(FixedSeed);
   c.board.Generate();
   const Image background = LoadPicture("background");
-  if (background.width != 1024 || background.height != 768) return c;
+  if (background.width != ScreenWidth || background.height != ScreenHeight) return c;
   c.frame.pixels = background.pixels;
   Image gems[8];
   for (int kind = 0; kind < 8; ++kind) gems[kind] = LoadPicture("diamond" + std::to_string(kind));
   for (int row = 0; row < 10; ++row)
     for (int column = 0; column < 10; ++column)
-      DrawGem(c.frame, gems[c.board.cells[row * 10 + column]], 265 + 75 * column, 9 + 75 * row, 75);
-  if (withMark) DrawKeyed(c.frame, LoadPicture("mark"), 265 + 75 * SelectedColumn - 1, 9 + 75 * SelectedRow - 1);
+      DrawGem(c.frame, gems[c.board.cells[row * BoardSize + column]], BoardOriginX + CellSize * column,
+              BoardOriginY + CellSize * row, CellSize);
+  if (withMark)
+    DrawKeyed(c.frame, LoadPicture("mark"), BoardOriginX + CellSize * SelectedColumn + MarkOffset,
+              BoardOriginY + CellSize * SelectedRow + MarkOffset);
   const char* const hud[4] = {"1", "0", "0", "5000"};
-  const int tops[4] = {270, 380, 490, 600};
-  DrawTexts(c.frame, hud, tops, 4, 240);
+  DrawTexts(c.frame, hud, HudTops, 4, HudRight);
   return c;
 }
 
 int WritePng(Frame& frame, const std::string& path) {
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.pixels.data()),
-                                                                 CAIRO_FORMAT_RGB24, 1024, 768, 1024 * 4);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.pixels.data()), CAIRO_FORMAT_RGB24,
+                                          ScreenWidth, ScreenHeight, ScreenWidth * 4);
   const int ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   return ok;
@@ -99,8 +104,8 @@ TEST(BoardPreview, ComposesAStillFrameAndWritesIt) {
   Composition c = Compose(1);
   ASSERT_EQ(c.board.CountMatches(), 0) << "a fresh board holds no run";
   int white = 0;
-  for (int y = 9; y < 759; ++y)
-    for (int x = 265; x < 1015; ++x) white += c.frame.At(x, y) == White;
+  for (int y = BoardOriginY; y < BoardOriginY + BoardSize * CellSize; ++y)
+    for (int x = BoardOriginX; x < BoardOriginX + BoardSize * CellSize; ++x) white += c.frame.At(x, y) == White;
   EXPECT_EQ(white, 0) << "key white showing on the board";
 
   const std::string folder = PlayFolder() + "/preview";
@@ -110,12 +115,12 @@ TEST(BoardPreview, ComposesAStillFrameAndWritesIt) {
 
 TEST(BoardPreview, ComposesTheResultsScreenAndWritesIt) {
   const Image results = LoadPicture("results");
-  ASSERT_EQ(results.width, 1024);
+  ASSERT_EQ(results.width, ScreenWidth);
   Frame frame;
   frame.pixels = results.pixels;
   const char* const texts[2] = {"12345 (Level 3)", "9870 (Level 2)"};
-  const int tops[2] = {270, 435};
-  DrawTexts(frame, texts, tops, 2, 1000);
+  const int tops[2] = {ResultsScoreTop, ResultsBestTop};
+  DrawTexts(frame, texts, tops, 2, ResultsRight);
   const std::string folder = PlayFolder() + "/preview";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePng(frame, folder + "/results.png"));
@@ -124,22 +129,23 @@ TEST(BoardPreview, ComposesTheResultsScreenAndWritesIt) {
 TEST(BoardPreview, EveryCellShowsItsGemInTheMiddle) {
   Composition c = Compose(0);
   const Image background = LoadPicture("background");
-  ASSERT_EQ(background.width, 1024);
+  ASSERT_EQ(background.width, ScreenWidth);
   for (int row = 0; row < 10; ++row)
     for (int column = 0; column < 10; ++column) {
-      const int x = 265 + 75 * column + 37, y = 9 + 75 * row + 37;
+      const int x = BoardOriginX + CellSize * column + CellSize / 2, y = BoardOriginY + CellSize * row + CellSize / 2;
       EXPECT_NE(c.frame.At(x, y), background.At(x, y)) << "cell " << column << ", " << row;
     }
 }
 
 TEST(BoardPreview, MarkStandsOnTheSelectedCellsEdge) {
   Composition plain = Compose(0), marked = Compose(1);
-  const int left = 265 + 75 * SelectedColumn, top = 9 + 75 * SelectedRow;
+  const int left = BoardOriginX + CellSize * SelectedColumn, top = BoardOriginY + CellSize * SelectedRow;
   int changed = 0, changedElsewhere = 0;
-  for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) {
       if (plain.frame.At(x, y) == marked.frame.At(x, y)) continue;
-      const bool inFrame = x >= left - 1 && x <= left + 75 && y >= top - 1 && y <= top + 75;
+      const bool inFrame = x >= left + MarkOffset && x < left + MarkOffset + MarkPictureSize && y >= top + MarkOffset &&
+                           y < top + MarkOffset + MarkPictureSize;
       const bool middle = x >= left + 14 && x < left + 61 && y >= top + 14 && y < top + 61;
       (inFrame && !middle ? changed : changedElsewhere)++;
     }

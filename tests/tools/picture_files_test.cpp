@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/screen_layout.h"
 #include "res_files.h"
 
 namespace {
@@ -15,9 +16,12 @@ struct PictureCase {
 };
 
 const PictureCase pictureCases[] = {
-    {"background", 1024, 768}, {"results", 1024, 768}, {"diamond0", 75, 75}, {"diamond1", 75, 75},
-    {"diamond2", 75, 75},      {"diamond3", 75, 75},   {"diamond4", 75, 75}, {"diamond5", 75, 75},
-    {"diamond6", 75, 75},      {"diamond7", 75, 75},   {"mark", 77, 77},
+    {"background", ScreenWidth, ScreenHeight},    {"results", ScreenWidth, ScreenHeight},
+    {"diamond0", GemPictureSize, GemPictureSize}, {"diamond1", GemPictureSize, GemPictureSize},
+    {"diamond2", GemPictureSize, GemPictureSize}, {"diamond3", GemPictureSize, GemPictureSize},
+    {"diamond4", GemPictureSize, GemPictureSize}, {"diamond5", GemPictureSize, GemPictureSize},
+    {"diamond6", GemPictureSize, GemPictureSize}, {"diamond7", GemPictureSize, GemPictureSize},
+    {"mark", MarkPictureSize, MarkPictureSize},
 };
 
 std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/screen_layout.h"
 #include "res_files.h"
 
 namespace {
@@ -18,21 +19,21 @@ struct Box {
 
 // Black text 60 px tall (61 rows) right-aligned at the given edge; Liberation Mono is 32 px a character here.
 Box TextBox(const char* name, int right, int top, int characters) {
-  return {name, std::max(0, right - 32 * characters), top, right, top + 61};
+  return {name, std::max(0, right - 32 * characters), top, right, top + HudTextHeight};
 }
 
-// The HUD numbers grow leftwards from x 240 up to about eight digits.
+// The HUD numbers grow leftwards from their right end up to about eight digits.
 const Box hudBoxes[] = {
-    TextBox("level", 240, 270, 8),
-    TextBox("score", 240, 380, 8),
-    TextBox("cleared", 240, 490, 8),
-    TextBox("time", 240, 600, 8),
+    TextBox("level", HudRight, HudTops[0], 8),
+    TextBox("score", HudRight, HudTops[1], 8),
+    TextBox("cleared", HudRight, HudTops[2], 8),
+    TextBox("time", HudRight, HudTops[3], 8),
 };
 
 // "2147483647 (Level 99)", the longest text of the results screen, 21 characters.
 const Box resultBoxes[] = {
-    TextBox("final score", 1000, 270, 21),
-    TextBox("best so far", 1000, 435, 21),
+    TextBox("final score", ResultsRight, ResultsScoreTop, 21),
+    TextBox("best so far", ResultsRight, ResultsBestTop, 21),
 };
 
 struct Spread {
@@ -69,7 +70,7 @@ void ExpectLabelAbove(const Image& image, const Box& box) {
 template <std::size_t N>
 void ExpectNumbersOnLightGroundWithLabels(const char* name, const Box (&boxes)[N]) {
   const Image image = LoadPicture(name);
-  ASSERT_EQ(image.width, 1024) << name;
+  ASSERT_EQ(image.width, ScreenWidth) << name;
   for (const auto& box : boxes) {
     ExpectLightAndPlain(image, box);
     ExpectLabelAbove(image, box);
@@ -82,14 +83,14 @@ TEST(BackgroundPicture, NumbersStandOnLightGroundWithTheirLabels) {
 
 TEST(BackgroundPicture, BoardCellsAreQuietlyCheckered) {
   const Image background = LoadPicture("background");
-  ASSERT_EQ(background.width, 1024);
+  ASSERT_EQ(background.width, ScreenWidth);
   for (int row = 0; row < 10; ++row)
     for (int column = 0; column < 10; ++column) {
-      const int x0 = 265 + 75 * column, y0 = 9 + 75 * row;
+      const int x0 = BoardOriginX + CellSize * column, y0 = BoardOriginY + CellSize * row;
       const std::uint32_t colour = background.At(x0, y0);
       int other = 0;
-      for (int y = y0; y < y0 + 75; ++y)
-        for (int x = x0; x < x0 + 75; ++x) other += background.At(x, y) != colour;
+      for (int y = y0; y < y0 + CellSize; ++y)
+        for (int x = x0; x < x0 + CellSize; ++x) other += background.At(x, y) != colour;
       // One flat colour a cell: the gems' edges are blended toward it.
       EXPECT_EQ(other, 0) << "cell " << column << ", " << row << " is not plain";
       if (column > 0) {
@@ -106,7 +107,7 @@ TEST(ResultsPicture, NumbersStandOnLightGroundWithTheirLabels) {
 
 TEST(ResultsPicture, SaysItClosesByItselfBelowTheNumbers) {
   const Image results = LoadPicture("results");
-  ASSERT_EQ(results.width, 1024);
+  ASSERT_EQ(results.width, ScreenWidth);
   int ink = 0;
   for (int y = 520; y < 660; ++y)
     for (int x = 40; x < 984; ++x) ink += Luma(results.At(x, y)) < 150 && Luma(results.At(x, y - 1)) > 200;

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "game/screen_layout.h"
 #include "res_files.h"
 
 namespace {
 
 constexpr std::uint32_t White = 0xFFFFFF;
-constexpr int Shown = 74;  // the game shows only the top-left 74 x 74 of a gem
+constexpr int Shown = GemShownSize;
 
 struct GemCase {
   const char* name;
@@ -101,12 +102,14 @@ Rgb MeanDrawn(const Image& image) {
 }
 
 // The board cell colours, read from the background picture itself: cells (0, 0) and (1, 0).
-std::uint32_t CellColour(int column) { return LoadPicture("background").At(265 + 75 * column + 37, 9 + 37); }
+std::uint32_t CellColour(int column) {
+  return LoadPicture("background").At(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize / 2);
+}
 
 TEST(GemPictures, WhiteOnlyOutsideTheShape) {
   for (const auto& c : gemCases) {
     const Image gem = LoadPicture(c.name);
-    ASSERT_EQ(gem.width, 75) << c.name;
+    ASSERT_EQ(gem.width, GemPictureSize) << c.name;
     const std::vector<int> outside = OutsideWhite(gem);
     int holes = 0;
     for (std::size_t i = 0; i < gem.pixels.size(); ++i) holes += gem.pixels[i] == White && !outside[i];
@@ -182,19 +185,20 @@ TEST(GemPictures, KindsDifferInShapeAndColour) {
 
 TEST(MarkPicture, FrameAroundAWhiteMiddle) {
   const Image mark = LoadPicture("mark");
-  ASSERT_EQ(mark.width, 77);
+  ASSERT_EQ(mark.width, MarkPictureSize);
   // The gem shows through the middle: everything 14 px in from the edge is the key.
-  for (int y = 14; y < 77 - 14; ++y)
-    for (int x = 14; x < 77 - 14; ++x) ASSERT_EQ(mark.At(x, y), White) << "middle at " << x << ", " << y;
+  for (int y = 14; y < MarkPictureSize - 14; ++y)
+    for (int x = 14; x < MarkPictureSize - 14; ++x) ASSERT_EQ(mark.At(x, y), White) << "middle at " << x << ", " << y;
   // The frame runs along all four sides, over the cell's edge.
-  for (int t = 12; t < 77 - 12; ++t)
+  for (int t = 12; t < MarkPictureSize - 12; ++t)
     for (int depth = 0; depth < 5; ++depth) {
       EXPECT_NE(mark.At(t, depth), White) << "top side at " << t;
       EXPECT_NE(mark.At(t, 76 - depth), White) << "bottom side at " << t;
       EXPECT_NE(mark.At(depth, t), White) << "left side at " << t;
       EXPECT_NE(mark.At(76 - depth, t), White) << "right side at " << t;
     }
-  EXPECT_EQ(OutsideWhite(mark)[38 * 77 + 38], 0) << "the middle must be enclosed by the frame";
+  EXPECT_EQ(OutsideWhite(mark)[(MarkPictureSize / 2) * MarkPictureSize + MarkPictureSize / 2], 0)
+      << "the middle must be enclosed by the frame";
 }
 
 TEST(MarkPicture, HasDarkAndLightPartsSoItReadsOnEveryGem) {
