@@ -3,15 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "game/board.h"
+#include "tests/support/test_boards.h"
 
 namespace {
-
-Board DiagonalBoard() {
-  Board board;
-  for (int row = 0; row < BoardSize; ++row)
-    for (int column = 0; column < BoardSize; ++column) board.cells[row * BoardSize + column] = (column + row) % 8;
-  return board;
-}
 
 void BM_HasMoveWorstCase(benchmark::State& state) {
   Board board = DiagonalBoard();

@@ -42,8 +42,8 @@ bool ReadBoard(const Screenshot& shot, Board& board) {
   if (shot.width != ScreenWidth || shot.height != ScreenHeight) return false;
   for (int row = 0; row < BoardSize; ++row)
     for (int column = 0; column < BoardSize; ++column) {
-      const int kind = play::KindOfColor(
-          shot.At(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize * row + CellSize / 2));
+      const int kind = play::KindOfColor(shot.At(BoardOriginX + CellSize * column + CellSize / 2,
+                                                 BoardOriginY + CellSize * row + CellSize / 2));
       if (kind < 0) return false;
       board.cells[row * BoardSize + column] = kind;
     }
@@ -197,10 +197,9 @@ TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
   ASSERT_TRUE(WaitForStillBoard(after, shot));
   const std::string score = ReadHudNumber(shot, HudTops[1]);
   ASSERT_GT(std::atoi(score.c_str()), 0) << "the move scored nothing: \"" << score << '"';
-  EXPECT_EQ(ReadHudNumber(shot, 270), "1") << "level";
+  EXPECT_EQ(ReadHudNumber(shot, HudTops[0]), "1") << "level";
 
-  const std::string window =
-      Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
+  const std::string window = Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
   ASSERT_FALSE(window.empty()) << "the game window has no such title";
   // Q until the results screen shows: a key sent while the window takes focus may be lost.
   bool results = false;

@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "play_folder.h"
 #include "tests/support/board_moves.h"
+#include "tests/support/test_boards.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST_F(WholeGame, BoardWithoutMoveIsReplacedWithNothingElseChanged) {
   int replacedFrom = 0, ordinaryAfter = 0;
   onPresent = [&](int n, const Surface& frame) {
     if (n == ZoomFrames + 1) {  // the first ordinary frame: a board on which no exchange makes a match
-      for (int i = 0; i < CellCount; ++i) board->cells[i] = (i % BoardSize + i / BoardSize) % 8;
+      *board = DiagonalBoard();
       replacedFrom = n + 1;
       return;
     }

@@ -13,6 +13,7 @@
 #include "platform/music.h"
 #include "platform/window.h"
 #include "tests/support/level_sound.h"
+#include "tests/support/test_boards.h"
 #include "tests/support/work_folder.h"
 
 namespace {
@@ -46,7 +47,7 @@ class WindowProcedure : public ::testing::Test {
  protected:
   void SetUp() override {
     gameState = GameState{};
-    for (int i = 0; i < CellCount; ++i) cells.cells[i] = (i % BoardSize + i / BoardSize) % 8;
+    cells = DiagonalBoard();
     board = &cells;
   }
   void TearDown() override { board = nullptr; }

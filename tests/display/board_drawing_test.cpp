@@ -9,17 +9,9 @@
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/surface.h"
+#include "tests/support/test_boards.h"
 
 namespace {
-
-// Cell (column, row) holds (column + row) mod 8: no run anywhere.
-Board Diagonal() {
-  Board board;
-  for (int row = 0; row < BoardSize; ++row) {
-    for (int column = 0; column < BoardSize; ++column) board.cells[row * BoardSize + column] = (column + row) % 8;
-  }
-  return board;
-}
 
 bool SameFrame(const Surface& a, const Surface& b) {
   for (int y = 0; y < a.Height(); ++y) {
@@ -59,7 +51,7 @@ class BoardDrawingTest : public ::testing::Test {
 };
 
 TEST_F(BoardDrawingTest, StillBoardPutsEveryCellAtItsPlace) {
-  const Board board = Diagonal();
+  const Board board = DiagonalBoard();
   board.Draw(BoardOriginX, BoardOriginY, *sprites);
   for (int row = 0; row < BoardSize; ++row) {
     for (int column = 0; column < BoardSize; ++column) {
@@ -77,7 +69,7 @@ TEST_F(BoardDrawingTest, StillBoardPutsEveryCellAtItsPlace) {
 }
 
 TEST_F(BoardDrawingTest, VanishingShrinksOnlyTheMatchedCellsTowardTheirCentres) {
-  Board board = Diagonal();
+  Board board = DiagonalBoard();
   board.cells[0] = board.cells[1] = board.cells[2] = 7;  // one run: row 0, columns 0 to 2
   ASSERT_EQ(board.CountMatches(), 3);
   struct Case {
@@ -115,13 +107,13 @@ TEST_F(BoardDrawingTest, VanishingShrinksOnlyTheMatchedCellsTowardTheirCentres) 
 }
 
 TEST_F(BoardDrawingTest, VanishingWithoutARunIsTheStillBoard) {
-  const Board board = Diagonal();
+  const Board board = DiagonalBoard();
   board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, 30);
   EXPECT_TRUE(SameFrame(*device.backBuffer, StillFrame(board)));
 }
 
 TEST_F(BoardDrawingTest, ZoomAtStep100IsTheStillBoardAndStep0DrawsNothing) {
-  const Board board = Diagonal();
+  const Board board = DiagonalBoard();
   board.DrawZoomed(BoardOriginX, BoardOriginY, *sprites, 100);
   EXPECT_TRUE(SameFrame(*device.backBuffer, StillFrame(board)));
   SurfaceFill(*device.backBuffer, Background);

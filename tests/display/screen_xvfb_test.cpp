@@ -4,14 +4,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "display/display_device.h"
 #include "platform/clock.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+#include "tests/support/message_text.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_server.h"
 
@@ -42,7 +43,9 @@ class XvfbTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
   }
-  void TearDown() override { WindowClose(); }
+  void TearDown() override {
+    WindowClose();
+  }
 
   // Presents the pattern as one frame and reads the screen back.
   Screenshot PresentPatternAndLook(DisplayDevice& device) {
@@ -82,23 +85,9 @@ TEST_F(XvfbTest, MouseAndKeyReleasesComeBackAsMessages) {
       "xdotool mousemove 300 40 click 1 mousemove 5 700 click 3 && xdotool search --name 'Quillmark Tessaly' "
       "windowfocus --sync key q KP_Add KP_Subtract a";
   ASSERT_EQ(std::system(commands.c_str()), 0);
-  std::string seen;
-  for (const Message& message : PumpFor(500)) {
-    switch (message.kind) {
-      case MessageKind::KeyUp:
-        seen.append(" K").append(std::to_string(message.key));
-        break;
-      case MessageKind::LeftButtonUp:
-        seen.append(" L").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
-        break;
-      case MessageKind::RightButtonUp:
-        seen.append(" R").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
-        break;
-      default:
-        break;
-    }
-  }
-  EXPECT_EQ(seen, " L300,40 R5,700 K81 K107 K109 K65");
+  const std::string seen = MessagesText(
+      PumpFor(500), {MessageKind::KeyUp, MessageKind::LeftButtonUp, MessageKind::RightButtonUp});
+  EXPECT_EQ(seen, "L300,40 R5,700 K81 K107 K109 K65");
 }
 
 // During an animation the game presents frames and takes no input; a click made then waits, whole,
@@ -107,20 +96,13 @@ TEST_F(XvfbTest, AClickDuringPresentsWithoutPumpWaitsForTheNextPump) {
   DisplayDevice device;
   device.Create();
   device.CaptureWindowRects();
-  std::thread player([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::system("xdotool mousemove 640 400 click 1");
-  });
+  std::thread player([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); std::system("xdotool mousemove 640 400 click 1"); });
   for (int frame = 0; frame < 100; ++frame) {
     device.Present();
     ClockSleep(15);
   }
   player.join();
-  std::string seen;
-  for (const Message& message : PumpFor(100)) {
-    if (message.kind == MessageKind::LeftButtonUp) seen += std::to_string(message.x) + "," + std::to_string(message.y);
-  }
-  EXPECT_EQ(seen, "640,400");
+  EXPECT_EQ(MessagesText(PumpFor(100), {MessageKind::LeftButtonUp}), "L640,400");
   device.Release();
 }
 
@@ -151,12 +133,8 @@ TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoor
   EXPECT_EQ(shot.At(640, 1010), 0u) << "bar below";
 
   ASSERT_EQ(std::system("xdotool mousemove 400 82 click 1 mousemove 1279 10 click 3"), 0);
-  std::string seen;
-  for (const Message& message : PumpFor(500)) {
-    if (message.kind != MessageKind::LeftButtonUp && message.kind != MessageKind::RightButtonUp) continue;
-    seen.append(" ").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
-  }
-  EXPECT_EQ(seen, " 320,40 1023,-17") << "(400, 82) is (320, 40); a click on the bar lies above the screen";
+  const std::string seen = MessagesText(PumpFor(500), {MessageKind::LeftButtonUp, MessageKind::RightButtonUp});
+  EXPECT_EQ(seen, "L320,40 R1023,-17") << "(400, 82) is (320, 40); a click on the bar lies above the screen";
   device.Release();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "display/display_device.h"
 #include "display/hud.h"
@@ -12,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "platform/surface.h"
+#include "tests/support/message_text.h"
 
 namespace {
 
@@ -25,32 +27,10 @@ class QueueTest : public ::testing::Test {
   static Message Key(std::uint32_t key) { return Message{MessageKind::KeyUp, key, 0, 0, 0}; }
   // Messages handed out until none waits, as kinds and ids: "K81 T1".
   static std::string Drain() {
-    std::string seen;
+    std::vector<Message> handedOut;
     Message message{};
-    while (WindowPeekMessage(message)) {
-      if (!seen.empty()) seen += ' ';
-      switch (message.kind) {
-        case MessageKind::KeyUp:
-          seen.append("K").append(std::to_string(message.key));
-          break;
-        case MessageKind::Timer:
-          seen.append("T").append(std::to_string(message.timerId));
-          break;
-        case MessageKind::LeftButtonUp:
-          seen.append("L").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
-          break;
-        case MessageKind::RightButtonUp:
-          seen += "R";
-          break;
-        case MessageKind::Close:
-          seen += "C";
-          break;
-        case MessageKind::Other:
-          seen += "O";
-          break;
-      }
-    }
-    return seen;
+    while (WindowPeekMessage(message)) handedOut.push_back(message);
+    return MessagesText(handedOut);
   }
 };
 
@@ -72,7 +52,7 @@ TEST_F(QueueTest, InputComesBeforeTheTickInTheOrderItWasMade) {
   WindowInjectMessage(Message{MessageKind::LeftButtonUp, 0, 300, 40, 0});
   WindowInjectMessage(Message{MessageKind::RightButtonUp, 0, -5, 900, 0});
   WindowInjectMessage(Key(KeyAdd));
-  EXPECT_EQ(Drain(), "K81 L300,40 R K107 T1");
+  EXPECT_EQ(Drain(), "K81 L300,40 R-5,900 K107 T1");
 }
 
 TEST_F(QueueTest, TheNextTickFallsDueAFullPeriodAfterOneIsHandedOut) {

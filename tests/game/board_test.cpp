@@ -2,18 +2,11 @@
 
 #include <random>
 
-#include "board_fixtures.h"
 #include "game/board.h"
 #include "tests/support/board_moves.h"
+#include "tests/support/test_boards.h"
 
 namespace {
-
-Board Pattern(int modulus) {
-  Board board;
-  for (int row = 0; row < BoardSize; ++row)
-    for (int column = 0; column < BoardSize; ++column) board.cells[row * BoardSize + column] = (column + row) % modulus;
-  return board;
-}
 
 struct MatchCase {
   const char* name;
@@ -51,7 +44,7 @@ TEST(BoardMatchRule, MarksExactlyTheRunCells) {
 }
 
 TEST(BoardMatchRule, ClearedBoardIsAllKindZeroAndAllMatched) {
-  Board board = Pattern(3);
+  Board board = DiagonalBoard(3);
   board.Clear();
   for (const auto cell : board.cells) EXPECT_EQ(cell, 0);
   EXPECT_EQ(board.CountMatches(), 100);
@@ -65,7 +58,7 @@ TEST(BoardHasMove, DiagonalPatterns) {
     bool hasMove;
   } const cases[] = {{"(column + row) mod 8", 8, false}, {"(column + row) mod 2", 2, true}};
   for (const auto& c : cases) {
-    Board board = Pattern(c.modulus);
+    Board board = DiagonalBoard(c.modulus);
     const Board before = board;
     EXPECT_EQ(board.CountMatches(), 0) << c.name;
     EXPECT_EQ(board.HasMove(), c.hasMove) << c.name;
@@ -76,7 +69,7 @@ TEST(BoardHasMove, DiagonalPatterns) {
 TEST(BoardHasMove, FindsAVerticalOnlyMove) {
   // Column 0 reads 4, 4, 5, 4 from the top on a board without moves: only the
   // vertical exchange of rows 2 and 3 of that column makes a match.
-  Board board = BoardFromRows(Pattern(8), {"4", "4", "5", "4"});
+  Board board = BoardFromRows(DiagonalBoard(8), {"4", "4", "5", "4"});
   ASSERT_EQ(board.CountMatches(), 0);
   EXPECT_TRUE(board.HasMove());
 }
@@ -95,7 +88,7 @@ TEST(BoardHasMove, AgreesWithTheFullSearchOnManyBoards) {
   for (int n = 0; n < 3000; ++n) {
     // Few-kind random fills hold runs; the no-move diagonal with a few cells
     // changed sits right at the edge between move and no move.
-    Board board = Pattern(8);
+    Board board = DiagonalBoard(8);
     if (n % 3 == 0) {
       for (auto& cell : board.cells) cell = static_cast<std::int32_t>(random() % 3);
     } else {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "board_fixtures.h"
 #include "game/board.h"
 #include "game/game_state.h"
+#include "tests/support/test_boards.h"
 
 namespace {
 

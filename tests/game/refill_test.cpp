@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "board_fixtures.h"
+#include "tests/support/test_boards.h"
 #include "game/board.h"
 #include "game/gem_random.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "board_fixtures.h"
+#include "tests/support/test_boards.h"
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/gem_random.h"
