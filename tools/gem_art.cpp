@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 struct Rgb {
   double r, g, b;
@@ -147,7 +146,7 @@ void DrawGleam(cairo_t* cr, double x, double y, double rx, double ry, double ang
   cairo_pattern_add_color_stop_rgba(gleam, 0, 1, 1, 1, strength);
   cairo_pattern_add_color_stop_rgba(gleam, 0.5, 1, 1, 1, strength * 0.55);
   cairo_pattern_add_color_stop_rgba(gleam, 1, 1, 1, 1, 0);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
   cairo_set_source(cr, gleam);
   cairo_fill(cr);
   cairo_pattern_destroy(gleam);
@@ -168,7 +167,7 @@ void DrawSparkle(cairo_t* cr, double x, double y, double size, double alpha) {
 
 void RegularPolygon(Point* v, int n, double cx, double cy, double r, double startAngle) {
   for (int i = 0; i < n; ++i) {
-    const double a = startAngle + 2 * Pi * i / n;
+    const double a = startAngle + 2 * std::numbers::pi * i / n;
     v[i] = {cx + r * std::cos(a), cy + r * std::sin(a)};
   }
 }
@@ -204,14 +203,16 @@ void DrawPolishedGem(cairo_t* cr, Rgb base, OutlinePath path, double cx, double 
   DrawSparkle(cr, sparkle.x, sparkle.y, sparkle.r, 0.9);
 }
 
-void RoundPath(cairo_t* cr, double cx, double cy, double r) { cairo_arc(cr, cx, cy, 0.93 * r, 0, 2 * Pi); }
+void RoundPath(cairo_t* cr, double cx, double cy, double r) {
+  cairo_arc(cr, cx, cy, 0.93 * r, 0, 2 * std::numbers::pi);
+}
 
 // Tip at the top, a round belly below; fits the square of half-side r.
 void DropPath(cairo_t* cr, double cx, double cy, double r) {
   const double bellyY = cy + 0.3 * r, bellyR = 0.66 * r;
   cairo_move_to(cr, cx, cy - 0.98 * r);
   cairo_curve_to(cr, cx + 0.12 * r, cy - 0.62 * r, cx + bellyR, cy - 0.18 * r, cx + bellyR, bellyY);
-  cairo_arc(cr, cx, bellyY, bellyR, 0, Pi);
+  cairo_arc(cr, cx, bellyY, bellyR, 0, std::numbers::pi);
   cairo_curve_to(cr, cx - bellyR, cy - 0.18 * r, cx - 0.12 * r, cy - 0.62 * r, cx, cy - 0.98 * r);
   cairo_close_path(cr);
 }
@@ -247,7 +248,7 @@ void GemArtDraw(cairo_t* cr, int kind, double cx, double cy, double r) {
     }
     case 1: {  // square
       Point v[4];
-      RegularPolygon(v, 4, cx, cy, 0.8 * std::sqrt(2.0) * r, Pi / 4);
+      RegularPolygon(v, 4, cx, cy, 0.8 * std::sqrt(2.0) * r, std::numbers::pi / 4);
       DrawPolygonGem(cr, base, v, 4, {cx, cy}, 0.56, r, {cx - 0.3 * r, cy - 0.3 * r});
       break;
     }
@@ -258,13 +259,13 @@ void GemArtDraw(cairo_t* cr, int kind, double cx, double cy, double r) {
     }
     case 3: {  // triangle, point up, centred on its box
       Point v[3];
-      RegularPolygon(v, 3, cx, cy + 0.28 * r, 1.12 * r, -Pi / 2);
+      RegularPolygon(v, 3, cx, cy + 0.28 * r, 1.12 * r, -std::numbers::pi / 2);
       DrawPolygonGem(cr, base, v, 3, {cx, cy + 0.28 * r}, 0.45, r, {cx - 0.14 * r, cy - 0.05 * r});
       break;
     }
     case 4: {  // hexagon, point up
       Point v[6];
-      RegularPolygon(v, 6, cx, cy, 0.98 * r, -Pi / 2);
+      RegularPolygon(v, 6, cx, cy, 0.98 * r, -std::numbers::pi / 2);
       DrawPolygonGem(cr, base, v, 6, {cx, cy}, 0.55, r, {cx - 0.25 * r, cy - 0.3 * r});
       break;
     }
@@ -272,7 +273,7 @@ void GemArtDraw(cairo_t* cr, int kind, double cx, double cy, double r) {
       Point v[10];
       const double sy = cy + 0.09 * r;
       for (int i = 0; i < 10; ++i) {
-        const double a = -Pi / 2 + Pi * i / 5;
+        const double a = -std::numbers::pi / 2 + std::numbers::pi * i / 5;
         const double rr = (i % 2 == 0 ? 1.04 : 0.46) * r;
         v[i] = {cx + rr * std::cos(a), sy + rr * std::sin(a)};
       }

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-constexpr double TwoPi = 2 * Pi;
 
 // 0 below 0, 1 above 1, and a smooth step between with zero slope at both ends.
 double SmoothStep(double x) {
@@ -28,7 +26,7 @@ WaveTable MakeTable(const double* partials, int count) {
   WaveTable t{};
   for (int i = 0; i <= TableSize; ++i) {
     double v = 0;
-    for (int k = 0; k < count; ++k) v += partials[k] * std::sin(TwoPi * (k + 1) * i / TableSize);
+    for (int k = 0; k < count; ++k) v += partials[k] * std::sin(2 * std::numbers::pi * (k + 1) * i / TableSize);
     t[static_cast<std::size_t>(i)] = static_cast<float>(v);
   }
   return t;
@@ -67,7 +65,10 @@ double Wrap(double phase) { return phase >= 1.0 ? phase - 1.0 : phase; }
 struct Phasor {
   double c, s, stepC, stepS;
   explicit Phasor(double hz)
-      : c(1), s(0), stepC(std::cos(TwoPi * hz / SampleRate)), stepS(std::sin(TwoPi * hz / SampleRate)) {}
+      : c(1),
+        s(0),
+        stepC(std::cos(2 * std::numbers::pi * hz / SampleRate)),
+        stepS(std::sin(2 * std::numbers::pi * hz / SampleRate)) {}
   double Next() {
     const double value = s;
     const double nc = c * stepC - s * stepS;

@@ -1,5 +1,7 @@
 #include "tools/paint_helpers.h"
 
+#include <numbers>
+
 void PaintSetHex(cairo_t* cr, std::uint32_t hex, double alpha) {
   cairo_set_source_rgba(cr, ((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0, alpha);
 }
@@ -10,12 +12,11 @@ void PaintAddStop(cairo_pattern_t* pattern, double offset, std::uint32_t hex) {
 }
 
 void PaintRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  constexpr double Pi = 3.14159265358979323846;
   cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -Pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, Pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, Pi / 2, Pi);
-  cairo_arc(cr, x + r, y + r, r, Pi, 3 * Pi / 2);
+  cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+  cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
   cairo_close_path(cr);
 }
 

@@ -4,32 +4,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "tests/support/work_folder.h"
+#include "tools/sound_file.h"
 
-// A mono 16-bit 44100 Hz WAV of `frames` frames, every one `value`.
+// A mono 16-bit 44100 Hz WAV of `frames` frames, every one `value`, written by the generator's own
+// WAV writer (link sound_file).
 inline void WriteLevelWav(const std::string& path, std::int32_t frames, std::int16_t value) {
-  const auto put = [](std::string& out, std::uint32_t number, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((number >> (8 * i)) & 0xFFu));
-  };
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * 2u;
-  std::string wav = "RIFF";
-  put(wav, 36u + dataBytes, 4);
-  wav += "WAVEfmt ";
-  put(wav, 16, 4);
-  put(wav, 1, 2);          // PCM
-  put(wav, 1, 2);          // mono
-  put(wav, 44100, 4);      // frames a second
-  put(wav, 44100 * 2, 4);  // bytes a second
-  put(wav, 2, 2);          // bytes a frame
-  put(wav, 16, 2);         // bits a sample
-  wav += "data";
-  put(wav, dataBytes, 4);
-  for (std::int32_t i = 0; i < frames; ++i) put(wav, static_cast<std::uint16_t>(value), 2);
-  WriteFile(path, wav);
+  const Sound level{1, std::vector<std::int16_t>(static_cast<std::size_t>(frames), value)};
+  if (SoundWriteWav(level, path.c_str()) == 0) std::fprintf(stderr, "WriteLevelWav: cannot write %s\n", path.c_str());
 }
 
 // The largest magnitude among the 16-bit samples of raw device output.
