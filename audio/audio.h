@@ -1,4 +1,4 @@
-// Subsystem 3: the music named by the file "music" (a file in an endless loop or an internet
+// The game's sound: the music named by the file "music" (a file in an endless loop or an internet
 // stream), the two click samples "res/beep" and "res/zip", and the volume steps. Every call returns
 // and does nothing harmful without a sound device, after a failed start, before Start and after Free.
 #pragma once

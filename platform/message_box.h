@@ -1,4 +1,4 @@
-// The blocking warning box: stands in for the system's message box. Shown before any window exists;
+// The blocking warning box over SDL's simple message box, shown before any window exists; it
 // returns when the player closes it. With the clock in virtual mode (tests) it returns at once.
 #pragma once
 

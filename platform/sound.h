@@ -1,5 +1,5 @@
-// Click samples, standing in for the closed library's sample calls: SDL2_mixer at 44100 Hz with a
-// 512-frame buffer (11.6 ms). A sample sounds at most 5 times at once; a play returns at once.
+// The click samples over SDL2_mixer: 44100 Hz with a 512-frame buffer (11.6 ms), a channel group
+// per sample. A sample sounds at most 5 times at once; a play returns at once.
 // Without a device every call returns and does nothing.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Fonts and text on surfaces: stands in for the system's font mapper and text output.
+// Fonts and text on surfaces, over fontconfig and SDL_ttf.
 // A face is resolved through fontconfig (a face that cannot be found falls back to the system's default
 // monospace), its glyphs are rendered once at creation, anti-aliased; writing blends them in black over
 // what the surface holds and touches no other pixel.

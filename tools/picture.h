@@ -40,6 +40,6 @@ Picture PictureDraw(cairo_format_t format, int width, int height, Paint paint, P
   return picture;
 }
 
-// Writes a picture as an uncompressed 24-bit Windows bitmap, bottom-up rows padded to 4 bytes.
+// Writes a picture as an uncompressed 24-bit BMP, bottom-up rows padded to 4 bytes.
 // cairo writes only PNG, and SDL stays inside platform/, so this small writer is ours. Returns 0 on failure.
 int PictureWriteBmp(const Picture& picture, const char* path);

@@ -1,0 +1,56 @@
+#!/bin/sh
+# The layer check itself: on a small tree of the five library folders, each row adds one file with
+# one include and says whether scripts/check-layers must accept it (pass) or name it (fail).
+# Usage: tests/layers/check_layers_test.sh path/to/scripts/check-layers
+set -u
+
+check="$1"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tessaly-layers.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT INT TERM
+
+failures=0
+row() {  # row NAME EXPECTED FILE LINE
+  name="$1" expected="$2" file="$3" line="$4"
+  rm -rf "$scratch/tree"
+  for layer in game platform display audio app; do
+    mkdir -p "$scratch/tree/$layer"
+    printf '#include <cstdint>\n' > "$scratch/tree/$layer/clean.h"
+  done
+  printf '// a row\n%s\n' "$line" > "$scratch/tree/$file"
+  if output="$(sh "$check" "$scratch/tree" 2>&1)"; then got=pass; else got=fail; fi
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL $name: expected $expected, got $got: $output"
+    failures=$((failures + 1))
+  elif [ "$got" = fail ] && ! printf '%s' "$output" | grep -q "$file:2: includes"; then
+    echo "FAIL $name: the breach is not named as $file:2: $output"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+row "game: the standard library"            pass game/rules.cpp     '#include <vector>'
+row "game: its own folder, by short name"   pass game/rules.cpp     '#include "board.h"'
+row "game: a platform header"               fail game/rules.h       '#include "platform/clock.h"'
+row "game: SDL"                             fail game/rules.h       '#include <SDL.h>'
+row "game: a C header"                      fail game/rules.cpp     '#include <stdint.h>'
+row "platform: SDL"                         pass platform/x.cpp     '#include <SDL.h>'
+row "platform: the screen layout"           pass platform/x.h       '#include "game/screen_layout.h"'
+row "platform: audio"                       fail platform/x.cpp     '#include "audio/audio.h"'
+row "platform: app"                         fail platform/x.cpp     '#include "app/main_loop.h"'
+row "display: game and platform"            pass display/x.cpp      '#include "platform/surface.h"'
+row "display: app"                          fail display/x.cpp      '#include "app/main_loop.h"'
+row "display: app through .."               fail display/x.cpp      '#include "../app/main_loop.h"'
+row "display: GStreamer"                    fail display/x.cpp      '#include <gst/gst.h>'
+row "audio: display"                        fail audio/x.cpp        '#include "display/hud.h"'
+row "audio: SDL_mixer, spaced out"          fail audio/x.cpp        '  #  include <SDL_mixer.h>'
+row "audio: fontconfig"                     fail audio/x.h          '#include <fontconfig/fontconfig.h>'
+row "app: every layer"                      pass app/x.cpp          '#include "display/hud.h"'
+row "app: unistd.h"                         fail app/x.cpp          '#include <unistd.h>'
+row "app: sys/stat.h"                       fail app/x.cpp          '#include <sys/stat.h>'
+row "app: the best-score file's exception"  pass app/best_score_file.cpp '#include <fcntl.h>'
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures row(s) failed"
+  exit 1
+fi
