@@ -43,9 +43,9 @@ void WritePictures() {
   }
   SurfaceSaveBitmap(background, "res/background");
   for (int kind = 0; kind < GemKindCount; ++kind) {
-    Surface gem(75, 75, 0);
-    for (int y = 0; y < 75; ++y) {
-      for (int x = 0; x < 75; ++x) {
+    Surface gem(GemPictureSize, GemPictureSize, 0);
+    for (int y = 0; y < GemPictureSize; ++y) {
+      for (int x = 0; x < GemPictureSize; ++x) {
         const double distance = std::hypot(x - 37.0, y - 37.0);
         gem.Row(y)[x] = distance > 34.0 ? 0xFFFFFF : static_cast<std::uint32_t>(0x202020 * (kind + 1) + x + y);
       }
@@ -114,7 +114,7 @@ int main() {
   constexpr int Rounds = 100;
   Surface* unprepared[GemKindCount];
   for (int kind = 0; kind < GemKindCount; ++kind) {
-    unprepared[kind] = new Surface(75, 75, 1);
+    unprepared[kind] = new Surface(GemPictureSize, GemPictureSize, 1);
     SurfaceCopyFrom(*unprepared[kind], *sprites->surfaces[kind], 0, 0);
   }
   std::vector<double> ours;
@@ -123,23 +123,23 @@ int main() {
   for (int round = 0; round < Rounds; ++round) {
     Clock::time_point start = Clock::now();
     for (int index = 0; index < CellCount; ++index) {
-      const SurfaceRect to{BoardOriginX + CellSize * (index % 10), BoardOriginY + CellSize * (index / 10), 0, 0};
-      SurfaceBlitScaled(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + 75, to.top + 75},
-                        *unprepared[board->cells[index]], SurfaceRect{0, 0, 74, 74});
+      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize), 0, 0};
+      SurfaceBlitScaled(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + CellSize, to.top + CellSize},
+                        *unprepared[board->cells[index]], SurfaceRect{0, 0, GemShownSize, GemShownSize});
     }
     loop.push_back(Milliseconds(Clock::now() - start));
     start = Clock::now();
     for (int index = 0; index < CellCount; ++index) {
-      const SurfaceRect to{BoardOriginX + CellSize * (index % 10), BoardOriginY + CellSize * (index / 10), 0, 0};
-      SurfaceBlitScaled(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + 75, to.top + 75},
-                        *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, 74, 74});
+      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize), 0, 0};
+      SurfaceBlitScaled(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + CellSize, to.top + CellSize},
+                        *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, GemShownSize, GemShownSize});
     }
     ours.push_back(Milliseconds(Clock::now() - start));
     start = Clock::now();
     for (int index = 0; index < CellCount; ++index) {
-      const SurfaceRect to{BoardOriginX + CellSize * (index % 10), BoardOriginY + CellSize * (index / 10), 0, 0};
-      SurfaceBlitScaledByLibrary(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + 75, to.top + 75},
-                                 *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, 74, 74});
+      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize), 0, 0};
+      SurfaceBlitScaledByLibrary(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + CellSize, to.top + CellSize},
+                                 *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, GemShownSize, GemShownSize});
     }
     library.push_back(Milliseconds(Clock::now() - start));
   }

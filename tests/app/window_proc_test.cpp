@@ -19,14 +19,24 @@
 namespace {
 
 TEST(BoardCellAt, CoversTheBoardWithoutGapsAndNothingElse) {
+  constexpr int Left = BoardOriginX, Top = BoardOriginY;
+  constexpr int Right = Left + BoardSize * CellSize, Bottom = Top + BoardSize * CellSize;
   struct {
     int x, y;
     bool hit;
     int column, row;
   } const cases[] = {
-      {265, 9, true, 0, 0},     {1014, 758, true, 9, 9}, {339, 9, true, 0, 0},  {340, 9, true, 1, 0},
-      {264, 9, false, 0, 0},    {1015, 9, false, 0, 0},  {265, 8, false, 0, 0}, {265, 759, false, 0, 0},
-      {-1, 100, false, 0, 0},   {300, -40, false, 0, 0}, {65536 + 300, 100, false, 0, 0},
+      {Left, Top, true, 0, 0},
+      {Right - 1, Bottom - 1, true, 9, 9},
+      {Left + CellSize - 1, Top, true, 0, 0},
+      {Left + CellSize, Top, true, 1, 0},
+      {Left - 1, Top, false, 0, 0},
+      {Right, Top, false, 0, 0},
+      {Left, Top - 1, false, 0, 0},
+      {Left, Bottom, false, 0, 0},
+      {-1, 100, false, 0, 0},
+      {300, -40, false, 0, 0},
+      {65536 + 300, 100, false, 0, 0},
       {2000, 2000, false, 0, 0},
   };
   for (const auto& c : cases) {

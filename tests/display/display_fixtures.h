@@ -10,6 +10,7 @@
 #include <string>
 
 #include "display/display_device.h"
+#include "game/screen_layout.h"
 #include "tests/support/work_folder.h"
 #include "platform/surface.h"
 
@@ -22,10 +23,10 @@ inline std::uint32_t GemColor(int kind) {
          static_cast<std::uint32_t>(10 + kind * 7);
 }
 
-// Kind's colour in the top-left 74 x 74, NeverShown in column 74 and row 74.
+// Kind's colour in the part of a gem picture that is shown, NeverShown in its last column and row.
 inline void PaintGem(Surface& picture, int kind) {
   for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) picture.Row(y)[x] = (x >= 74 || y >= 74) ? NeverShown : GemColor(kind);
+    for (int x = 0; x < picture.Width(); ++x) picture.Row(y)[x] = (x >= GemShownSize || y >= GemShownSize) ? NeverShown : GemColor(kind);
   }
 }
 
