@@ -102,11 +102,14 @@ TEST_F(SpritesTest, DestinationsPastAnyEdgeOrEmptyDrawNothing) {
 }
 
 TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
-  Surface mark(77, 77, 0);
+  constexpr int Last = MarkPictureSize - 1;
+  Surface mark(MarkPictureSize, MarkPictureSize, 0);
   SurfaceFill(mark, 0xFFFFFF);
-  for (int i = 0; i < 77; ++i) mark.Row(0)[i] = mark.Row(76)[i] = mark.Row(i)[0] = mark.Row(i)[76] = 0xAA2200;
+  for (int i = 0; i < MarkPictureSize; ++i)
+    mark.Row(0)[i] = mark.Row(Last)[i] = mark.Row(i)[0] = mark.Row(i)[Last] = 0xAA2200;
   folder.Save(mark, "res/mark");
   SelectionMark selection(device);
+  // The top-left corners worked out by hand, so that the layout itself is checked once too.
   struct Case {
     const char* name;
     int column, row, x, y;
@@ -116,9 +119,10 @@ TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
     SurfaceFill(*device.backBuffer, Background);
     selection.Draw(BoardOriginX, BoardOriginY, c.column, c.row);
     EXPECT_EQ(device.backBuffer->Pixel(c.x, c.y), 0xAA2200u) << c.name << ": top-left corner";
-    EXPECT_EQ(device.backBuffer->Pixel(c.x + 76, c.y + 76), 0xAA2200u) << c.name << ": bottom-right corner";
-    EXPECT_EQ(device.backBuffer->Pixel(c.x + 38, c.y + 38), Background) << c.name << ": white middle lets through";
-    EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 4 * 76) << c.name << ": the frame alone";
+    EXPECT_EQ(device.backBuffer->Pixel(c.x + Last, c.y + Last), 0xAA2200u) << c.name << ": bottom-right corner";
+    EXPECT_EQ(device.backBuffer->Pixel(c.x + Last / 2, c.y + Last / 2), Background)
+        << c.name << ": white middle lets through";
+    EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 4 * Last) << c.name << ": the frame alone";
   }
 }
 
@@ -134,16 +138,16 @@ TEST_F(SpritesTest, MissingPicturesLeaveTheirSurfacesAndTheGameGoesOn) {
 }
 
 TEST_F(SpritesTest, FullScreenPictureCoversTheBackBufferAndReleasesOnce) {
-  Surface picture(1024, 768, 0);
-  for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) picture.Row(y)[x] = static_cast<std::uint32_t>(x * 3 + y * 5000) & 0xFFFFFF;
+  Surface picture(ScreenWidth, ScreenHeight, 0);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) picture.Row(y)[x] = static_cast<std::uint32_t>(x * 3 + y * 5000) & 0xFFFFFF;
   }
   folder.Save(picture, "res/background");
   FullScreenPicture background(device, "res/background");
   background.Draw();
   int differing = 0;
-  for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x) differing += device.backBuffer->Pixel(x, y) != picture.Pixel(x, y) ? 1 : 0;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) differing += device.backBuffer->Pixel(x, y) != picture.Pixel(x, y) ? 1 : 0;
   }
   EXPECT_EQ(differing, 0);
   background.Release();
