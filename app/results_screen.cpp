@@ -8,6 +8,7 @@
 #include "display/full_screen_picture.h"
 #include "display/hud.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
   text.Write(TextRight, ScoreTop, scoreText, length);
 
   BestScoreFile file;
-  if (BestScoreFileOpen(BestScoreFileName, file)) {
+  const FolderPath path = FoldersPlayFile(BestScoreFileName);
+  if (BestScoreFileOpen(path.text, file)) {
     text.Write(TextRight, PreviousTop, file.previous.text, static_cast<int>(file.previous.length));
-    BestScoreFileKeepBetter(BestScoreFileName, file, scoreText);
+    BestScoreFileKeepBetter(path.text, file, scoreText);
     BestScoreFileClose(file);
   }
   displayDevice.EndText(text);

@@ -5,6 +5,7 @@
 
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
+#include "display/picture_file.h"
 #include "game/board.h"
 #include "platform/surface.h"
 
@@ -15,7 +16,7 @@ constexpr int MarkSize = 77;
 }  // namespace
 
 SelectionMark::SelectionMark(DisplayDevice& device_) : surface(nullptr), device(&device_) {
-  Bitmap* bitmap = BitmapLoad("res/mark");
+  Bitmap* bitmap = PictureLoad("res/mark");
   surface = new Surface(MarkSize, MarkSize, 1);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);

@@ -41,8 +41,8 @@ bool ReadBoard(const Screenshot& shot, Board& board) {
   if (shot.width != 1024 || shot.height != 768) return false;
   for (int row = 0; row < BoardSize; ++row)
     for (int column = 0; column < BoardSize; ++column) {
-      const int kind = play::KindOfColor(shot.At(BoardOriginX + CellSize * column + CellSize / 2,
-                                                 BoardOriginY + CellSize * row + CellSize / 2));
+      const int kind = play::KindOfColor(
+          shot.At(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize * row + CellSize / 2));
       if (kind < 0) return false;
       board.cells[row * BoardSize + column] = kind;
     }
@@ -103,6 +103,7 @@ class EndToEnd : public ::testing::Test {
   void StartGame() {
     game = fork();
     if (game == 0) {
+      folder.SetGameEnvironment();
       setenv("DISPLAY", server.display.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       unsetenv("SDL_VIDEODRIVER");
@@ -198,7 +199,8 @@ TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
   ASSERT_GT(std::atoi(score.c_str()), 0) << "the move scored nothing: \"" << score << '"';
   EXPECT_EQ(ReadHudNumber(shot, 270), "1") << "level";
 
-  const std::string window = Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
+  const std::string window =
+      Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
   ASSERT_FALSE(window.empty()) << "the game window has no such title";
   // Q until the results screen shows: a key sent while the window takes focus may be lost.
   bool results = false;
@@ -234,7 +236,7 @@ TEST(NoDisplay, TheGameSaysSoAndExitsWithStatusOne) {
   play::Folder folder;
   folder.Write("result", "7 (Level 1)");
   const std::string said = Capture("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
-                                   std::string(TESSALY_EXECUTABLE) + " 2>&1; echo \"status $?\"");
+                                   folder.GameEnvironment() + TESSALY_EXECUTABLE + " 2>&1; echo \"status $?\"");
   EXPECT_NE(said.find("no window could be opened"), std::string::npos) << said;
   EXPECT_NE(said.find("status 1"), std::string::npos) << said;
   EXPECT_EQ(folder.Read("result"), "7 (Level 1)");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// The folder the build writes res/ and "music" into.
+// The build tree's data folder, which the build writes res/ and "music" into.
 std::string PlayFolder();
 
 struct Image {
