@@ -5,6 +5,7 @@
 #include <cstdio>
 
 std::string PlayFolder() { return TESSALY_PLAY_FOLDER; }
+std::string PreviewFolder() { return TESSALY_PREVIEW_FOLDER; }
 
 Image LoadPicture(const std::string& name) {
   Image image;

@@ -7,6 +7,8 @@
 
 // The build tree's data folder, which the build writes res/ and "music" into.
 std::string PlayFolder();
+// Where the composed previews go: the build folder, outside what is installed.
+std::string PreviewFolder();
 
 struct Image {
   int width = 0;
