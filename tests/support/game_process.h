@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/screenshot.h"
+#include "tests/support/work_folder.h"
 
 // What a shell command writes on standard output.
 inline std::string Capture(const std::string& command) {
@@ -23,6 +24,45 @@ inline std::string Capture(const std::string& command) {
     pclose(pipe);
   }
   return out;
+}
+
+struct CommandResult {
+  int status = -1;  // the exit status, -1 when killed
+  std::string out;
+  std::string err;
+};
+
+// Runs a shell command and keeps its standard output and standard error apart.
+inline CommandResult RunCommand(const std::string& command) {
+  char errors[] = "/tmp/tessaly-stderr-XXXXXX";
+  const int descriptor = mkstemp(errors);
+  if (descriptor >= 0) close(descriptor);
+  CommandResult result;
+  if (FILE* pipe = popen(("( " + command + " ) 2>" + errors).c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  result.err = ReadFile(errors);
+  unlink(errors);
+  return result;
+}
+
+// In a child about to start the game: an environment as a new user's session would give, with only
+// HOME, PATH and the display; no XDG_* variable. The sanitizers' settings are kept for their builds.
+inline void UseFreshSession(const std::string& home, const std::string& display) {
+  std::string kept[3];
+  const char* names[3] = {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"};
+  for (int i = 0; i < 3; ++i)
+    if (const char* value = getenv(names[i])) kept[i] = value;
+  clearenv();
+  for (int i = 0; i < 3; ++i)
+    if (!kept[i].empty()) setenv(names[i], kept[i].c_str(), 1);
+  setenv("HOME", home.c_str(), 1);
+  setenv("PATH", "/usr/bin:/bin", 1);
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 class GameProcess {
