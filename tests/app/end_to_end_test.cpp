@@ -126,7 +126,7 @@ class EndToEnd : public ::testing::Test {
   }
 
   XServer server;
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
   GameProcess game;
 };
 
@@ -170,7 +170,7 @@ TEST_F(EndToEnd, CloseRequestEndsTheGameTheSameWay) {
 TEST(WindowOption, PlaysInA1024By768Window) {
   XServer server("1280x1024x24");
   ASSERT_FALSE(server.display.empty());
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
   GameProcess game;
   game.Start(TESSALY_EXECUTABLE, {"--window"}, folder.Path(), [&] {
     folder.SetGameEnvironment();
@@ -194,7 +194,7 @@ namespace {
 
 // Without any display the game says so and fails, instead of running blind and reporting success.
 TEST(NoDisplay, TheGameSaysSoAndExitsWithStatusOne) {
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
   folder.Write("result", "7 (Level 1)");
   const std::string said = Capture("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
                                    folder.GameEnvironment() + TESSALY_EXECUTABLE + " 2>&1; echo \"status $?\"");

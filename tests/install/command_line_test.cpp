@@ -6,7 +6,7 @@
 
 #include "tests/audio/row_name.h"
 #include "tests/support/game_process.h"
-#include "tests/support/work_folder.h"
+#include "tests/support/play_folder.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ class CommandLineOutput : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineOutput, PrintsAndExits) {
   const CommandLineCase& row = GetParam();
-  WorkFolder folder("tessaly-command-line");  // a home of its own: nothing may be made in it
-  const CommandResult run =
-      RunCommand("env -i HOME='" + folder.Path() + "' DISPLAY=:99999 " + TESSALY_EXECUTABLE + " " + row.arguments);
+  PlayFolder folder;  // a home of its own: nothing may be made in it
+  const CommandResult run = RunCommand("env -i " + SanitizerEnvironment() + "HOME='" + folder.Path() +
+                                       "' DISPLAY=:99999 " + TESSALY_EXECUTABLE + " " + row.arguments);
   EXPECT_EQ(run.status, row.status) << row.name << "\n" << run.err;
   if (row.out[0] == '\0') {
     EXPECT_EQ(run.out, "") << row.name;

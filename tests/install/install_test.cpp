@@ -12,8 +12,8 @@
 
 #include "platform/surface.h"
 #include "tests/support/game_process.h"
+#include "tests/support/play_folder.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/work_folder.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -102,7 +102,7 @@ class InstalledGame : public ::testing::Test {
   }
 
   XServer server;
-  WorkFolder folder{"tessaly-install"};
+  PlayFolder folder;
   std::filesystem::path prefix = folder.path / "prefix";
 };
 

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "tests/support/game_process.h"
-#include "tests/support/work_folder.h"
+#include "tests/support/play_folder.h"
 
 namespace {
 
 class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = new WorkFolder("tessaly-package");
+    folder = new PlayFolder;
     made = RunCommand("cpack -G DEB --config '" TESSALY_BUILD_DIR "/CPackConfig.cmake' -B '" + folder->Path() +
                       "' >/dev/null");
     package = folder->Path() + "/tessaly_" TESSALY_VERSION "_amd64.deb";
@@ -25,12 +25,12 @@ class DebianPackage : public ::testing::Test {
   }
   void SetUp() override { ASSERT_EQ(made.status, 0) << made.err; }
 
-  static WorkFolder* folder;
+  static PlayFolder* folder;
   static CommandResult made;
   static std::string package;
 };
 
-WorkFolder* DebianPackage::folder = nullptr;
+PlayFolder* DebianPackage::folder = nullptr;
 CommandResult DebianPackage::made;
 std::string DebianPackage::package;
 

@@ -18,12 +18,13 @@ namespace {
 // failure after them shows too.
 CommandResult StartHeadless(const std::string& environment) {
   // Bounded: a game that does start would otherwise play on.
-  return RunCommand("timeout 10 env -i PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment +
-                    " " + TESSALY_EXECUTABLE);
+  return RunCommand("timeout 10 env -i " + SanitizerEnvironment() +
+                    "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment + " " +
+                    TESSALY_EXECUTABLE);
 }
 
 TEST(NoDataFolder, TessalyDataDirNamingNothingIsSaidAndNothingIsMade) {
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
   const std::string missing = folder.Path() + "/no-such-folder";
   const CommandResult run = StartHeadless("HOME='" + folder.home.string() + "' TESSALY_DATA_DIR='" + missing + "'");
   EXPECT_EQ(run.status, 1) << run.err;
@@ -32,12 +33,12 @@ TEST(NoDataFolder, TessalyDataDirNamingNothingIsSaidAndNothingIsMade) {
 }
 
 TEST(NoDataFolder, AnExecutableAwayFromItsInstallNamesWhereItLooked) {
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
   const std::filesystem::path bin = folder.home / "bin";
   std::filesystem::create_directory(bin);
   std::filesystem::copy_file(TESSALY_EXECUTABLE, bin / "tessaly");
-  const CommandResult run =
-      RunCommand("env -i PATH=/usr/bin:/bin HOME='" + folder.home.string() + "' '" + (bin / "tessaly").string() + "'");
+  const CommandResult run = RunCommand("env -i " + SanitizerEnvironment() + "PATH=/usr/bin:/bin HOME='" +
+                                       folder.home.string() + "' '" + (bin / "tessaly").string() + "'");
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("no game data in " + bin.string() + "/../share/tessaly"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(folder.home / ".local"));
@@ -61,7 +62,7 @@ class MissingPicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(MissingPicture, IsNamedAndTheGameEndsWithStatusOne) {
   const PictureCase& row = GetParam();
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
   folder.Write("result", "7 (Level 1)");
   std::filesystem::remove(folder.path / row.picture);
   if (row.folderInItsPlace) std::filesystem::create_directory(folder.path / row.picture);
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MissingPicture, ::testing::ValuesIn(pictureCases)
 
 // The pictures as drawn in a healthy folder start the game: the failure above is the missing one's.
 TEST(MissingPicture, NoneMissingPlaysOn) {
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
   GameProcess game;
   game.Start(TESSALY_EXECUTABLE, {}, "/", [&] {
     UseFreshSession(folder.home.string(), "");
@@ -104,8 +105,8 @@ class UnwritablePlayFolder : public ::testing::TestWithParam<PlayFolderCase> {};
 
 TEST_P(UnwritablePlayFolder, IsSaidAndNothingIsLeftHalfMade) {
   const PlayFolderCase& row = GetParam();
-  play::Folder data;
-  WorkFolder scratch("tessaly-data-home");
+  PlayFolder data{play::SavePictures};
+  PlayFolder scratch;
   WriteFile(scratch.Path() + "/a-file", "not a folder");
   if (row.musicUnreadable) std::filesystem::create_directory(data.path / "music");
   const std::string home = row.dataHome[0] == '/' ? row.dataHome : scratch.Path() + "/" + row.dataHome;
@@ -122,18 +123,27 @@ TEST_P(UnwritablePlayFolder, IsSaidAndNothingIsLeftHalfMade) {
 INSTANTIATE_TEST_SUITE_P(Rows, UnwritablePlayFolder, ::testing::ValuesIn(playFolderCases),
                          RowName<UnwritablePlayFolder::ParamType>);
 
-// Where permissions hold (not for root, who may write anywhere): a read-only data home.
+// A data home the player may not write into. Root may write anywhere, so as root the game runs as
+// "nobody", which may read the folders but not write into them.
 TEST(UnwritablePlayFolder, AReadOnlyDataHome) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  play::Folder data;
-  WorkFolder scratch("tessaly-data-home");
-  std::filesystem::create_directory(scratch.path / "locked");
-  chmod((scratch.path / "locked").c_str(), 0555);
-  const CommandResult run = StartHeadless("HOME='" + scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() +
-                                          "' XDG_DATA_HOME='" + scratch.Path() + "/locked'");
-  chmod((scratch.path / "locked").c_str(), 0755);
+  PlayFolder data{play::SavePictures};
+  PlayFolder scratch;
+  const std::filesystem::path locked = scratch.path / "locked";
+  std::filesystem::create_directory(locked);
+  for (const std::filesystem::path& folder : {data.home, data.path, data.path / "res", scratch.home, scratch.path})
+    chmod(folder.c_str(), 0755);
+  chmod(locked.c_str(), 0555);
+  const std::string asPlayer = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  const CommandResult run = RunCommand(asPlayer + "timeout 10 env -i " + SanitizerEnvironment() +
+                                       "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME='" +
+                                       scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() + "' XDG_DATA_HOME='" +
+                                       locked.string() + "' " + TESSALY_EXECUTABLE);
+  chmod(locked.c_str(), 0755);
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_TRUE(std::filesystem::is_empty(scratch.path / "locked"));
+  EXPECT_NE(run.err.find("cannot prepare the play folder: " + locked.string() + "/tessaly: Permission denied"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 }  // namespace

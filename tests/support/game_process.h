@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/play_folder.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/work_folder.h"
 
 // What a shell command writes on standard output.
 inline std::string Capture(const std::string& command) {
@@ -47,6 +47,15 @@ inline CommandResult RunCommand(const std::string& command) {
   result.err = ReadFile(errors);
   unlink(errors);
   return result;
+}
+
+// The sanitizers' settings of this process as words for `env -i`, so that a sanitizer build's game
+// keeps its suppressions.
+inline std::string SanitizerEnvironment() {
+  std::string words;
+  for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* value = getenv(name)) words += std::string(name) + "='" + value + "' ";
+  return words;
 }
 
 // In a child about to start the game: an environment as a new user's session would give, with only

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/work_folder.h"
+#include "tests/support/play_folder.h"
 
 // A mono 16-bit 44100 Hz WAV of `frames` frames, every one `value`.
 inline void WriteLevelWav(const std::string& path, std::int32_t frames, std::int16_t value) {
