@@ -1,5 +1,6 @@
 // The installed game: `cmake --install` into a temporary prefix, then the installed tessaly started
-// from / by a user whose home is new and whose session sets no XDG_* variable. The box appears, the
+// from / with its desktop entry's command by a user whose home is new and whose session sets no XDG_*
+// variable. The box appears, the
 // board is drawn from the installed pictures, Q ends the game, and the play folder holds "music" and
 // "result"; the same after the install folder has been moved elsewhere.
 #include <gtest/gtest.h>
@@ -82,8 +83,16 @@ class InstalledGame : public ::testing::Test {
       AddCentreColours(*gem.surface, gemCentres);
     }
 
+    // Started as the menu starts it: the desktop entry's Exec line, found on the PATH.
+    const std::string entry = ReadFile((at / "share/applications/tessaly.desktop").string());
+    const std::size_t exec = entry.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << entry;
+    const std::string command = entry.substr(exec + 6, entry.find('\n', exec + 1) - exec - 6);
     GameProcess game;
-    game.Start((at / "bin/tessaly").string(), {}, "/", [&] { UseFreshSession(home.string(), server.display); });
+    game.Start("/bin/sh", {"-c", "exec " + command}, "/", [&] {
+      UseFreshSession(home.string(), server.display);
+      setenv("PATH", ((at / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+    });
     ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
     bool board = false;
     for (auto deadline = std::chrono::steady_clock::now() + 30s; !board && std::chrono::steady_clock::now() < deadline;)
