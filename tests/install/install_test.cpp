@@ -171,6 +171,9 @@ namespace {
 // No absolute path of the build is compiled in: the README's address is found at run time, so two
 // builds in different folders make the same executable, and an install points at its own files.
 TEST(Executable, HoldsNoPathOfTheBuild) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build names its source files in its reports";
+#endif
   const std::string strings = Capture("strings -n 6 '" TESSALY_EXECUTABLE "'");
   ASSERT_FALSE(strings.empty());
   EXPECT_EQ(strings.find(TESSALY_SOURCE_DIR), std::string::npos);
