@@ -16,6 +16,7 @@
 #include "tests/support/play_folder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_server.h"
+#include "tools/icon_pictures.h"
 
 namespace {
 
@@ -138,6 +139,21 @@ TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
                          "share/icons/hicolor/512x512/apps/tessaly.png",
                          "share/icons/hicolor/scalable/apps/tessaly.svg"};
   for (const char* file : files) EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
+  // Every icon size at its size: a PNG's width and height are the big-endian words at bytes 16 and 20.
+  for (const int size : IconSizes) {
+    const std::string side = std::to_string(size);
+    const std::string png =
+        ReadFile((prefix / ("share/icons/hicolor/" + side + "x" + side + "/apps/tessaly.png")).string());
+    ASSERT_GE(png.size(), 24u) << size;
+    const auto word = [&](std::size_t at) {
+      return static_cast<int>(static_cast<unsigned char>(png[at]) << 24 |
+                              static_cast<unsigned char>(png[at + 1]) << 16 |
+                              static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
+    };
+    EXPECT_EQ(png.substr(1, 3), "PNG") << size;
+    EXPECT_EQ(word(16), size);
+    EXPECT_EQ(word(20), size);
+  }
   const std::string entry = ReadFile((prefix / "share/applications/tessaly.desktop").string());
   EXPECT_NE(entry.find("\nStartupWMClass=" TESSALY_NAME "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nCategories=Game;LogicGame;\n"), std::string::npos) << entry;
