@@ -81,7 +81,10 @@ bool MakeFolders(const char* path, MadeFolders& made) {
     if (mkdir(partial.text, 0700) == 0) {
       if (made.count == static_cast<int>(sizeof made.paths / sizeof made.paths[0])) return false;
       Compose(made.paths[made.count++], partial.text);
-    } else if (errno != EEXIST || !IsFolder(partial.text)) {
+    } else if (errno != EEXIST) {
+      return false;
+    } else if (!IsFolder(partial.text)) {
+      errno = ENOTDIR;  // a file stands where a folder must be
       return false;
     }
     *cut = kept;

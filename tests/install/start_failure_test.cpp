@@ -93,12 +93,14 @@ struct PlayFolderCase {
   const char* dataHome;   // XDG_DATA_HOME, relative to the test's folder unless absolute
   bool musicUnreadable;   // the data folder's "music" is a folder: the copy fails after the folders
   const char* takenBack;  // a folder the game made on the way, which must be gone again
+  const char* reason;     // said after the path ("" when not checked)
 };
 
 const PlayFolderCase playFolderCases[] = {
-    {"ARegularFileAsTheDataHome", "a-file", false, ""},
-    {"ADataHomeThatCannotBeMade", "/proc/tessaly-no-such/share", false, ""},
-    {"TheDefaultMusicCannotBeCopied", "new/share", true, "new"},
+    {"ARegularFileAsTheDataHome", "a-file", false, "", "tessaly/a-file/tessaly: Not a directory"},
+    {"ADataHomeThatCannotBeMade", "/proc/tessaly-no-such/share", false, "",
+     "/proc/tessaly-no-such/share/tessaly: No such file or directory"},
+    {"TheDefaultMusicCannotBeCopied", "new/share", true, "new", "tessaly/new/share/tessaly/music"},
 };
 
 class UnwritablePlayFolder : public ::testing::TestWithParam<PlayFolderCase> {};
@@ -114,6 +116,7 @@ TEST_P(UnwritablePlayFolder, IsSaidAndNothingIsLeftHalfMade) {
                                           "' XDG_DATA_HOME='" + home + "'");
   EXPECT_EQ(run.status, 1) << row.name << "\n" << run.err;
   EXPECT_NE(run.err.find("cannot prepare the play folder"), std::string::npos) << row.name << ": " << run.err;
+  EXPECT_NE(run.err.find(row.reason), std::string::npos) << row.name << ": " << run.err;
   EXPECT_EQ(ReadFile(scratch.Path() + "/a-file"), "not a folder") << row.name;
   if (row.takenBack[0] != '\0') {
     EXPECT_FALSE(std::filesystem::exists(scratch.path / row.takenBack)) << row.name << ": left behind";
