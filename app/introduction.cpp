@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/folders.h"
+
 namespace {
+
+constexpr const char* ReadmeFile = "README.md";
 
 constexpr const char* Pieces[] = {
     "Hi out there,\nthis is a little clone of the famous Orbquarry/Glimmerbox. The whole thing has been done in\n",
@@ -41,4 +45,8 @@ void ComposeIntroduction(IntroductionText& introduction, const char* musicSource
   }
 }
 
-const char* MakerAddress() { return TESSALY_MAKER_ADDRESS; }
+const char* MakerAddress() {
+  static FolderPath address;  // made at start-up, read while the introduction is shown
+  address = FoldersDataAddress(ReadmeFile);
+  return address.text;
+}

@@ -1,5 +1,13 @@
-// tessaly: the game. Takes no arguments; plays in the current folder, which holds
-// res/, "music" and "result".
+// tessaly: the game. Reads its pictures and sounds from the data folder and keeps "music" and
+// "result" in the player's play folder; see --help.
+#include "app/command_line.h"
 #include "app/main_loop.h"
+#include "platform/folders.h"
 
-int main() { return RunGame(); }
+int main(int argc, char** argv) {
+  const CommandLine line = CommandLineRead(argc, argv);
+  if (line.exitStatus >= 0) return line.exitStatus;
+  static FolderPath data, play;  // 4 kB each: kept off the stack
+  if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) return 1;
+  return RunGame(line.window);
+}

@@ -99,8 +99,8 @@ void RunFrame(const HudFont& font) {
 
 }  // namespace
 
-int RunGame() {
-  if (!StartUp()) {
+int RunGame(std::int32_t window) {
+  if (!StartUp(window)) {
     ShutDown();
     return 1;
   }

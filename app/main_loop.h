@@ -2,4 +2,7 @@
 // results screen, shutdown. Returns the exit code.
 #pragma once
 
-int RunGame();
+#include <cstdint>
+
+// window: 1 for a 1024 x 768 window instead of the whole screen.
+int RunGame(std::int32_t window = 0);

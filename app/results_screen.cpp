@@ -9,6 +9,7 @@
 #include "display/hud.h"
 #include "game/screen_layout.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
   text.Write(ResultsRight, ResultsScoreTop, scoreText, length);
 
   BestScoreFile file;
-  if (BestScoreFileOpen(BestScoreFileName, file)) {
+  const FolderPath path = FoldersPlayFile(BestScoreFileName);
+  if (BestScoreFileOpen(path.text, file)) {
     text.Write(ResultsRight, ResultsBestTop, file.previous.text, static_cast<int>(file.previous.length));
-    BestScoreFileKeepBetter(BestScoreFileName, file, scoreText);
+    BestScoreFileKeepBetter(path.text, file, scoreText);
     BestScoreFileClose(file);
   }
   displayDevice.EndText(text);

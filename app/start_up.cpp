@@ -10,10 +10,12 @@
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
+#include "display/picture_file.h"
 #include "display/selection_mark.h"
 #include "game/board.h"
 #include "game/gem_random.h"
 #include "platform/clock.h"
+#include "platform/identity.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -29,6 +31,8 @@ std::uintptr_t gameTimer = 0;
 namespace {
 
 constexpr const char* WindowTitle = "Quillmark Tessaly";
+constexpr const char* WindowIconFile = "res/icon";
+constexpr const char* GameName = "Tessaly";  // as the volume mixer lists the sound
 
 bool Made(const void* object, const char* what) {
   if (object == nullptr) std::fprintf(stderr, "tessaly: out of memory for the %s\n", what);
@@ -45,18 +49,20 @@ void Destroy(Object*& object) {
 
 }  // namespace
 
-bool StartUp() {
+bool StartUp(std::int32_t window) {
+  IdentitySet(TESSALY_NAME, GameName);
   const MusicSource source = ReadMusicSource();
   static IntroductionText introduction;  // 12 kB: kept off the stack
   ComposeIntroduction(introduction, source.text, MakerAddress());
   MessageBoxWarning(IntroductionTitle, introduction.text);
 
-  if (!WindowOpen(WindowTitle)) {
+  if (!WindowOpen(WindowTitle, window, WindowIconFile)) {
     std::fprintf(stderr, "tessaly: no window could be opened (no display?)\n");
     return false;
   }
   Audio::Start(source.text);
   displayDevice.Create();
+  const int missingBefore = PictureMissingCount();
 
   gemSprites = new (std::nothrow) GemSprites(displayDevice);
   backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, "res/background");
@@ -72,7 +78,9 @@ bool StartUp() {
   made = Made(backgroundPicture, "background picture") && made;
   made = Made(board, "board") && made;
   made = Made(selectionMark, "selection mark") && made;
-  return Made(resultsPicture, "results picture") && made;
+  made = Made(resultsPicture, "results picture") && made;
+  // Without its pictures the game would play an invisible board: each missing one was named.
+  return PictureMissingCount() == missingBefore && made;
 }
 
 int ShutDown() {

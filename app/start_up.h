@@ -2,8 +2,11 @@
 // display and the five long-lived objects, and their end in a fixed order.
 #pragma once
 
-// False when the game cannot be played: no window could be opened, or one of the
-// five objects could not be made (each said on standard error). ShutDown is due
+#include <cstdint>
+
+// False when the game cannot be played: no window could be opened, a picture is
+// missing, or one of the five objects could not be made (each said on standard error).
+// window: 1 for a 1024 x 768 window instead of the whole screen. ShutDown is due
 // either way and ends whatever was made.
-bool StartUp();
+bool StartUp(std::int32_t window);
 int ShutDown();

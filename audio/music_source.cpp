@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/folders.h"
+
 MusicSource ReadMusicSource() {
   MusicSource source = {};
-  std::FILE* file = std::fopen("music", "rb");
+  std::FILE* file = std::fopen(FoldersPlayFile("music").text, "rb");
   if (file == nullptr) return source;
   // fgets stops after a line feed or 511 characters, exactly the rule; nothing read gives "".
   if (std::fgets(source.text, sizeof source.text, file) == nullptr) source.text[0] = '\0';

@@ -8,7 +8,7 @@ struct MusicSource {
   char text[512];
 };
 
-// The first line of "music" in the current folder, read with mode "rb": up to and including the
+// The first line of "music" in the play folder, read with mode "rb": up to and including the
 // first line feed, cut after 511 characters. Empty when the file is missing or empty.
 MusicSource ReadMusicSource();
 

@@ -6,9 +6,8 @@ set -eu
 build="$(cd "${1:-build/release}" && pwd)"
 play=$(mktemp -d)
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$play"' EXIT
-cp -R "$build/res" "$play/res"
-cp "$build/music" "$play/music"
-: > "$play/result"
+# The game reads its pictures from the build's data folder and prepares its play folder in here.
+export XDG_DATA_HOME="$play"
 
 exec 3>"$play/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &

@@ -2,11 +2,12 @@
 
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
+#include "display/picture_file.h"
 #include "game/screen_layout.h"
 #include "platform/surface.h"
 
 FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file) : surface(nullptr), device(&device_) {
-  Bitmap* bitmap = BitmapLoad(file);
+  Bitmap* bitmap = PictureLoad(file);
   surface = new Surface(ScreenWidth, ScreenHeight, 0);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);

@@ -6,6 +6,7 @@
 
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
+#include "display/picture_file.h"
 #include "game/screen_layout.h"
 #include "platform/surface.h"
 
@@ -20,7 +21,7 @@ GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
     surfaces[kind] = new Surface(GemPictureSize, GemPictureSize, 1);
     char file[32];
     std::snprintf(file, sizeof file, "res/diamond%d", kind);
-    Bitmap* bitmap = BitmapLoad(file);
+    Bitmap* bitmap = PictureLoad(file);
     CopyBitmapToSurface(surfaces[kind], bitmap, 0, 0);
     BitmapFree(bitmap);
     // The still board draws every gem at the cell size: scaled once here, copied in every frame.

@@ -5,12 +5,13 @@
 
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
+#include "display/picture_file.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/surface.h"
 
 SelectionMark::SelectionMark(DisplayDevice& device_) : surface(nullptr), device(&device_) {
-  Bitmap* bitmap = BitmapLoad("res/mark");
+  Bitmap* bitmap = PictureLoad("res/mark");
   surface = new Surface(MarkPictureSize, MarkPictureSize, 1);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);

@@ -102,7 +102,7 @@ SDL_Texture* WindowNativeScreenTexture() { return state.texture; }
 bool WindowNativeShowsNothing() { return state.showsNothing != 0; }
 void WindowNativeCollectEvents() { PumpSystem(); }
 
-bool WindowOpen(const char* title) {
+bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) {
   if (state.window != nullptr) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   state.videoStarted = 1;
@@ -118,8 +118,14 @@ bool WindowOpen(const char* title) {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 #endif
-  state.window =
-      SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  if (windowed != 0) desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
+  state.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                  (windowed != 0 ? 0 : SDL_WINDOW_BORDERLESS) | SDL_WINDOW_SHOWN);
+  if (SDL_Surface* icon = state.window != nullptr && iconFile != nullptr ? SDL_LoadBMP(iconFile) : nullptr) {
+    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 255, 255, 255));  // SDL turns the key into alpha
+    SDL_SetWindowIcon(state.window, icon);
+    SDL_FreeSurface(icon);
+  }
   if (state.window != nullptr) state.renderer = SDL_CreateRenderer(state.window, -1, 0);
   if (state.renderer != nullptr && SDL_RenderSetLogicalSize(state.renderer, ScreenWidth, ScreenHeight) == 0) {
     state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,

@@ -36,10 +36,11 @@ struct WindowRect {
   int bottom;
 };
 
-// Opens the one window with its renderer and screen texture, the cursor display count at 0 (hidden).
-// False, with nothing left open, when no window can be made (no display). Opening again while open
-// answers true and changes nothing.
-bool WindowOpen(const char* title);
+// Opens the one window with its renderer and screen texture, the cursor display count at 0 (hidden):
+// borderless over the whole desktop, or with windowed 1 a 1024 x 768 window of its own. The icon is a
+// BMP whose white is see-through; without it the window has none. False, with nothing left open, when
+// no window can be made (no display). Opening again while open answers true and changes nothing.
+bool WindowOpen(const char* title, std::int32_t windowed = 0, const char* iconFile = nullptr);
 // Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
 void WindowClose();
 bool WindowIsOpen();

@@ -1,5 +1,5 @@
 // tessaly-art: writes the game's pictures and sounds. Usage: tessaly-art <folder>
-// Makes <folder>/res/{background,results,diamond0..7,mark,beep,zip,loop.wav} and <folder>/music, which names
+// Makes <folder>/res/{background,results,diamond0..7,mark,icon,beep,zip,loop.wav} and <folder>/music, which names
 // the loop. Deterministic: the same build writes the same bytes.
 #include <cairo.h>
 
@@ -9,6 +9,7 @@
 
 #include "tools/click_sounds.h"
 #include "tools/gem_art.h"
+#include "tools/icon_pictures.h"
 #include "tools/music_loop.h"
 #include "tools/picture.h"
 #include "tools/screen_pictures.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     Check(PictureWriteBmp(SpriteGemPicture(kind), path.c_str()), path);
   }
   Check(PictureWriteBmp(SpriteMarkPicture(), (res + "mark").c_str()), res + "mark");
+  Check(PictureWriteBmp(IconPicture(WindowIconSize), (res + "icon").c_str()), res + "icon");
   Check(SoundWriteWav(ClickBeepSound(), (res + "beep").c_str()), res + "beep");
   Check(SoundWriteWav(ClickZipSound(), (res + "zip").c_str()), res + "zip");
   Check(SoundWriteWav(MusicLoopSound(), (folder + "/" + MusicFileText).c_str()), folder + "/" + MusicFileText);

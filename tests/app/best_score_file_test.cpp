@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/best_score_file.h"
-#include "tests/support/work_folder.h"
+#include "tests/support/play_folder.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class BestScoreFileTest : public ::testing::Test {
   void Put(const std::string& bytes) const { work.Write("result", bytes); }
   std::string Content() const { return work.Read("result"); }
 
-  WorkFolder work{"tessaly-result"};
+  PlayFolder work;
   fs::path folder = work.path;
   std::string path = (work.path / "result").string();
 };

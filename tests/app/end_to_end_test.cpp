@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "play_folder.h"
 #include "tests/support/board_moves.h"
+#include "tests/support/game_process.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_server.h"
 
@@ -27,23 +28,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 // The board as the screen shows it; false while any cell shows no gem colour.
 bool ReadBoard(const Screenshot& shot, Board& board) {
   if (shot.width != ScreenWidth || shot.height != ScreenHeight) return false;
   for (int row = 0; row < BoardSize; ++row)
     for (int column = 0; column < BoardSize; ++column) {
-      const int kind = play::KindOfColor(shot.At(BoardOriginX + CellSize * column + CellSize / 2,
-                                                 BoardOriginY + CellSize * row + CellSize / 2));
+      const int kind = play::KindOfColor(
+          shot.At(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize * row + CellSize / 2));
       if (kind < 0) return false;
       board.cells[row * BoardSize + column] = kind;
     }
@@ -94,43 +85,14 @@ class EndToEnd : public ::testing::Test {
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
     folder.Write("result", "-1 (Level 1)");
   }
-  void TearDown() override {
-    if (game > 0) {
-      kill(game, SIGKILL);
-      waitpid(game, nullptr, 0);
-    }
-  }
 
   void StartGame() {
-    game = fork();
-    if (game == 0) {
+    game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [this] {
+      folder.SetGameEnvironment();
       setenv("DISPLAY", server.display.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       unsetenv("SDL_VIDEODRIVER");
-      execl(TESSALY_EXECUTABLE, "tessaly", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  // The introductory box: found in the window tree by its title, closed with Return. A key sent
-  // before the box is ready for it is lost, so Return goes again until the box has gone.
-  bool CloseIntroduction() {
-    bool seen = false;
-    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-      const std::string tree = Capture("DISPLAY=" + server.display + " xwininfo -root -tree 2>/dev/null");
-      const size_t at = tree.find("\"Prismora - Cheats are disabled\"");
-      if (at == std::string::npos) {
-        if (seen) return true;
-        std::this_thread::sleep_for(100ms);
-        continue;
-      }
-      seen = true;
-      const size_t id = tree.find("0x", tree.rfind('\n', at) + 1);
-      Capture("DISPLAY=" + server.display + " xdotool key --window " + tree.substr(id, tree.find(' ', id) - id) +
-              " Return 2>&1");
-      std::this_thread::sleep_for(500ms);
-    }
-    return false;
+    });
   }
 
   // Waits for a board standing still with every cell shown (the first frames zoom).
@@ -164,26 +126,14 @@ class EndToEnd : public ::testing::Test {
     std::this_thread::sleep_for(100ms);
   }
 
-  int WaitForExit(std::chrono::seconds bound) {
-    for (auto deadline = std::chrono::steady_clock::now() + bound; std::chrono::steady_clock::now() < deadline;) {
-      int status = 0;
-      if (waitpid(game, &status, WNOHANG) == game) {
-        game = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(100ms);
-    }
-    return -1;
-  }
-
   XServer server;
-  play::Folder folder;
-  pid_t game = -1;
+  PlayFolder folder{play::SavePictures};
+  GameProcess game;
 };
 
 TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
   StartGame();
-  ASSERT_TRUE(CloseIntroduction()) << "the introductory box never showed";
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
   Board board;
   Screenshot shot;
   ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board came to rest";
@@ -199,31 +149,44 @@ TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
   ASSERT_GT(std::atoi(score.c_str()), 0) << "the move scored nothing: \"" << score << '"';
   EXPECT_EQ(ReadHudNumber(shot, HudTops[0]), "1") << "level";
 
-  const std::string window = Capture("DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
-  ASSERT_FALSE(window.empty()) << "the game window has no such title";
-  // Q until the results screen shows: a key sent while the window takes focus may be lost.
-  bool results = false;
-  for (int attempt = 0; attempt < 10 && !results; ++attempt) {
-    Capture("DISPLAY=" + server.display + " xdotool windowfocus --sync " + window.substr(0, window.find('\n')) +
-            " key q 2>&1");
-    std::this_thread::sleep_for(500ms);
-    const Screenshot now = TakeScreenshot(server.display);
-    results = !now.Empty() && now.At(5, 5) == play::ResultsColor;
-  }
-  ASSERT_TRUE(results) << "Q never brought the results screen";
-  EXPECT_EQ(WaitForExit(30s), 0) << "the game did not end after Q and its results screen";
+  ASSERT_FALSE(GameWindow(server.display).empty()) << "the game window has no such title";
+  ASSERT_TRUE(PressQUntil(server.display, [](const Screenshot& now) { return now.At(5, 5) == play::ResultsColor; }))
+      << "Q never brought the results screen";
+  EXPECT_EQ(game.WaitForExit(30s), 0) << "the game did not end after Q and its results screen";
   EXPECT_EQ(folder.Read("result"), score + " (Level 1)");
 }
 
 TEST_F(EndToEnd, CloseRequestEndsTheGameTheSameWay) {
   StartGame();
-  ASSERT_TRUE(CloseIntroduction());
+  ASSERT_TRUE(CloseIntroduction(server.display));
   Board board;
   Screenshot shot;
   ASSERT_TRUE(WaitForStillBoard(board, shot));
-  kill(game, SIGTERM);
-  EXPECT_EQ(WaitForExit(30s), 0);
+  kill(game.pid, SIGTERM);
+  EXPECT_EQ(game.WaitForExit(30s), 0);
   EXPECT_EQ(folder.Read("result"), "0 (Level 1)") << "0 beats the stored -1";
+}
+
+// --window: a 1024 x 768 window of its own on a larger screen, instead of the whole screen.
+TEST(WindowOption, PlaysInA1024By768Window) {
+  XServer server("1280x1024x24");
+  ASSERT_FALSE(server.display.empty());
+  PlayFolder folder{play::SavePictures};
+  GameProcess game;
+  game.Start(TESSALY_EXECUTABLE, {"--window"}, folder.Path(), [&] {
+    folder.SetGameEnvironment();
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_VIDEODRIVER");
+  });
+  ASSERT_TRUE(CloseIntroduction(server.display));
+  std::string geometry;
+  for (int attempt = 0; attempt < 50 && geometry.find("1024x768") == std::string::npos; ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    const std::string window = GameWindow(server.display);
+    if (!window.empty()) geometry = Capture("DISPLAY=" + server.display + " xdotool getwindowgeometry " + window);
+  }
+  EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
 }
 
 }  // namespace
@@ -232,10 +195,10 @@ namespace {
 
 // Without any display the game says so and fails, instead of running blind and reporting success.
 TEST(NoDisplay, TheGameSaysSoAndExitsWithStatusOne) {
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
   folder.Write("result", "7 (Level 1)");
   const std::string said = Capture("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
-                                   std::string(TESSALY_EXECUTABLE) + " 2>&1; echo \"status $?\"");
+                                   folder.GameEnvironment() + TESSALY_EXECUTABLE + " 2>&1; echo \"status $?\"");
   EXPECT_NE(said.find("no window could be opened"), std::string::npos) << said;
   EXPECT_NE(said.find("status 1"), std::string::npos) << said;
   EXPECT_EQ(folder.Read("result"), "7 (Level 1)");

@@ -71,7 +71,7 @@ class WholeGame : public ::testing::Test {
     onPresent = nullptr;
     ClockUseReal();
   }
-  play::Folder folder;
+  PlayFolder folder{play::SavePictures};
 };
 
 TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {

@@ -1,17 +1,12 @@
-// A temporary play folder for whole-game tests: pictures of plain distinct colours
-// (so a frame can be read back cell by cell), an optional "music" and "result".
+// Pictures of plain distinct colours for whole-game tests, so that a frame can be read back cell by
+// cell: PlayFolder folder{play::SavePictures}.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/surface.h"
-#include "tests/support/work_folder.h"
+#include "tests/support/play_folder.h"
 
 namespace play {
 
@@ -21,7 +16,7 @@ inline constexpr std::uint32_t MarkColor = 0xFF00FF;
 
 // Opaque, far apart, never white.
 inline constexpr std::uint32_t GemColors[8] = {0xC00000, 0x00A000, 0x0000C0, 0xC0C000,
-                                              0xC000C0, 0x00C0C0, 0x804000, 0x808080};
+                                               0xC000C0, 0x00C0C0, 0x804000, 0x808080};
 
 inline int KindOfColor(std::uint32_t color) {
   for (int kind = 0; kind < 8; ++kind)
@@ -29,24 +24,20 @@ inline int KindOfColor(std::uint32_t color) {
   return -1;
 }
 
-class Folder : public WorkFolder {
- public:
-  Folder() : WorkFolder("tessaly-play") {
-    for (int kind = 0; kind < 8; ++kind) SavePlain(75, 75, GemColors[kind], "res/diamond" + std::to_string(kind));
-    SavePlain(1024, 768, BackgroundColor, "res/background");
-    SavePlain(1024, 768, ResultsColor, "res/results");
-    Surface mark(77, 77, 0);  // a 2-pixel frame, white (see-through) inside
-    for (int y = 0; y < 77; ++y)
-      for (int x = 0; x < 77; ++x) mark.Row(y)[x] = (x < 2 || y < 2 || x > 74 || y > 74) ? MarkColor : 0xFFFFFF;
-    SurfaceSaveBitmap(mark, (path / "res/mark").c_str());
-  }
+inline void SavePlain(const PlayFolder& folder, int width, int height, std::uint32_t color, const std::string& name) {
+  Surface picture(width, height, 0);
+  SurfaceFill(picture, color);
+  folder.Save(picture, name);
+}
 
- private:
-  void SavePlain(int width, int height, std::uint32_t color, const std::string& name) const {
-    Surface picture(width, height, 0);
-    SurfaceFill(picture, color);
-    SurfaceSaveBitmap(picture, (path / name).c_str());
-  }
-};
+inline void SavePictures(const PlayFolder& folder) {
+  for (int kind = 0; kind < 8; ++kind) SavePlain(folder, 75, 75, GemColors[kind], "res/diamond" + std::to_string(kind));
+  SavePlain(folder, 1024, 768, BackgroundColor, "res/background");
+  SavePlain(folder, 1024, 768, ResultsColor, "res/results");
+  Surface mark(77, 77, 0);  // a 2-pixel frame, white (see-through) inside
+  for (int y = 0; y < 77; ++y)
+    for (int x = 0; x < 77; ++x) mark.Row(y)[x] = (x < 2 || y < 2 || x > 74 || y > 74) ? MarkColor : 0xFFFFFF;
+  folder.Save(mark, "res/mark");
+}
 
 }  // namespace play

@@ -13,8 +13,8 @@
 #include "platform/music.h"
 #include "platform/window.h"
 #include "tests/support/level_sound.h"
+#include "tests/support/play_folder.h"
 #include "tests/support/test_boards.h"
-#include "tests/support/work_folder.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(WindowProcedure, ReleasesSoundTheSampleTheyAskFor) {
       {"a right release: a zip", {{MessageKind::RightButtonUp, 0, 5, 5, 0}}, 1, Zip},
       {"beside the board: nothing", {{MessageKind::LeftButtonUp, 0, 264, 9, 0}}, 1, 0},
   };
-  WorkFolder folder("tessaly-clicks");
+  PlayFolder folder;
   WriteLevelWav("res/beep", 22050, Beep);  // half a second: the two of an exchange overlap
   WriteLevelWav("res/zip", 22050, Zip);
   setenv("SDL_AUDIODRIVER", "disk", 1);

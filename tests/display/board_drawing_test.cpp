@@ -25,7 +25,6 @@ bool SameFrame(const Surface& a, const Surface& b) {
 class BoardDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.SaveGems();
     device.Create();
     sprites = new GemSprites(device);
     SurfaceFill(*device.backBuffer, Background);
@@ -44,7 +43,7 @@ class BoardDrawingTest : public ::testing::Test {
     return *reference.backBuffer;
   }
 
-  PlayFolder folder;
+  PlayFolder folder{SaveGems};
   DisplayDevice device;
   DisplayDevice reference;
   GemSprites* sprites = nullptr;

@@ -11,8 +11,8 @@
 
 #include "display/display_device.h"
 #include "game/screen_layout.h"
-#include "tests/support/work_folder.h"
 #include "platform/surface.h"
+#include "tests/support/play_folder.h"
 
 inline constexpr std::uint32_t Background = 0x123456;
 inline constexpr std::uint32_t NeverShown = 0x00FF00;  // the 75th column and row of every gem picture
@@ -30,24 +30,14 @@ inline void PaintGem(Surface& picture, int kind) {
   }
 }
 
-// A temporary play folder holding res/, made the current folder for the test's life.
-class PlayFolder : public WorkFolder {
- public:
-  PlayFolder() : WorkFolder("tessaly-display") {}
-
-  void Save(const Surface& picture, const std::string& name) const {
-    ASSERT_TRUE(SurfaceSaveBitmap(picture, (path / name).c_str())) << name;
+// res/diamond0..7 painted by PaintGem: PlayFolder folder{SaveGems}.
+inline void SaveGems(const PlayFolder& folder) {
+  for (int kind = 0; kind < 8; ++kind) {
+    Surface picture(75, 75, 0);
+    PaintGem(picture, kind);
+    ASSERT_TRUE(folder.Save(picture, "res/diamond" + std::to_string(kind))) << kind;
   }
-  // res/diamond0..7 painted by PaintGem.
-  void SaveGems() const {
-    for (int kind = 0; kind < 8; ++kind) {
-      Surface picture(75, 75, 0);
-      PaintGem(picture, kind);
-      Save(picture, "res/diamond" + std::to_string(kind));
-    }
-  }
-
-};
+}
 
 // Pixels of the back buffer that differ from colour.
 inline int CountOtherThan(const Surface& surface, std::uint32_t color) {

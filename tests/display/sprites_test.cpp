@@ -32,7 +32,7 @@ TEST_F(SpritesTest, WhiteIsSkippedAndAlmostWhiteIsDrawn) {
   picture.Row(10)[10] = 0xFFFFFF;
   picture.Row(20)[20] = 0xFEFFFF;  // red 254, green 255, blue 255
   picture.Row(30)[30] = 0xFFFFFE;
-  folder.Save(picture, "res/diamond3");
+  ASSERT_TRUE(folder.Save(picture, "res/diamond3"));
   GemSprites sprites(device);
   struct Case {
     const char* name;
@@ -55,7 +55,7 @@ TEST_F(SpritesTest, OnlyTheTopLeft74SquareIsShownEnlargedToTheCell) {
     picture.Row(i)[73] = 0x0000AA;  // the last column that may show
     picture.Row(73)[i] = 0x0000BB;  // the last row that may show
   }
-  folder.Save(picture, "res/diamond0");
+  ASSERT_TRUE(folder.Save(picture, "res/diamond0"));
   GemSprites sprites(device);
   sprites.Draw(0, 265, 9, 75, 75);
   int neverShown = 0;
@@ -72,7 +72,7 @@ TEST_F(SpritesTest, OnlyTheTopLeft74SquareIsShownEnlargedToTheCell) {
 }
 
 TEST_F(SpritesTest, DestinationsPastAnyEdgeOrEmptyDrawNothing) {
-  folder.SaveGems();
+  SaveGems(folder);
   GemSprites sprites(device);
   struct Case {
     const char* name;
@@ -107,7 +107,7 @@ TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
   SurfaceFill(mark, 0xFFFFFF);
   for (int i = 0; i < MarkPictureSize; ++i)
     mark.Row(0)[i] = mark.Row(Last)[i] = mark.Row(i)[0] = mark.Row(i)[Last] = 0xAA2200;
-  folder.Save(mark, "res/mark");
+  ASSERT_TRUE(folder.Save(mark, "res/mark"));
   SelectionMark selection(device);
   // The top-left corners worked out by hand, so that the layout itself is checked once too.
   struct Case {
@@ -142,7 +142,7 @@ TEST_F(SpritesTest, FullScreenPictureCoversTheBackBufferAndReleasesOnce) {
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x) picture.Row(y)[x] = static_cast<std::uint32_t>(x * 3 + y * 5000) & 0xFFFFFF;
   }
-  folder.Save(picture, "res/background");
+  ASSERT_TRUE(folder.Save(picture, "res/background"));
   FullScreenPicture background(device, "res/background");
   background.Draw();
   int differing = 0;
@@ -175,7 +175,7 @@ TEST_F(SpritesTest, CopyBitmapToSurfaceAnswersForEveryCase) {
   for (int y = 0; y < 60; ++y) {
     for (int x = 0; x < 80; ++x) picture.Row(y)[x] = static_cast<std::uint32_t>(x << 8 | y);
   }
-  folder.Save(picture, "picture");
+  ASSERT_TRUE(folder.Save(picture, "picture"));
   Bitmap* bitmap = BitmapLoad("picture");
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(BitmapLoad("no such picture"), nullptr);

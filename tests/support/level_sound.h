@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/play_folder.h"
 #include "tools/sound_file.h"
 
 // A mono 16-bit 44100 Hz WAV of `frames` frames, every one `value`, written by the generator's own

@@ -108,7 +108,7 @@ TEST(BoardPreview, ComposesAStillFrameAndWritesIt) {
     for (int x = BoardOriginX; x < BoardOriginX + BoardSize * CellSize; ++x) white += c.frame.At(x, y) == White;
   EXPECT_EQ(white, 0) << "key white showing on the board";
 
-  const std::string folder = PlayFolder() + "/preview";
+  const std::string folder = PreviewFolder();
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePng(c.frame, folder + "/board.png"));
 }
@@ -121,7 +121,7 @@ TEST(BoardPreview, ComposesTheResultsScreenAndWritesIt) {
   const char* const texts[2] = {"12345 (Level 3)", "9870 (Level 2)"};
   const int tops[2] = {ResultsScoreTop, ResultsBestTop};
   DrawTexts(frame, texts, tops, 2, ResultsRight);
-  const std::string folder = PlayFolder() + "/preview";
+  const std::string folder = PreviewFolder();
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePng(frame, folder + "/results.png"));
 }

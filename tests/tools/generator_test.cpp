@@ -24,7 +24,7 @@ TEST(Generator, WritesTheSameBytesEveryRun) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const char* name : writtenFiles) {
     const std::string again = ReadWholeFile((folder / name).string());
-    const std::string built = ReadWholeFile(PlayFolder() + "/" + name);
+    const std::string built = ReadWholeFile(DataFolder() + "/" + name);
     EXPECT_FALSE(built.empty()) << name << " missing from the build";
     EXPECT_TRUE(again == built) << name << " differs between two runs";
   }

@@ -41,7 +41,7 @@ TEST(PictureFiles, LoadAtTheirSizes) {
 
 TEST(PictureFiles, AreUncompressedBitmapsOf24Or32Bits) {
   for (const auto& c : pictureCases) {
-    const std::string bytes = ReadWholeFile(PlayFolder() + "/res/" + c.name);
+    const std::string bytes = ReadWholeFile(DataFolder() + "/res/" + c.name);
     ASSERT_GE(bytes.size(), 54u) << c.name;
     EXPECT_EQ(bytes.substr(0, 2), "BM") << c.name;
     EXPECT_EQ(LittleEndian(bytes, 2, 4), bytes.size()) << c.name << ": size field";

@@ -4,11 +4,12 @@
 
 #include <cstdio>
 
-std::string PlayFolder() { return TESSALY_PLAY_FOLDER; }
+std::string DataFolder() { return TESSALY_DATA_FOLDER; }
+std::string PreviewFolder() { return TESSALY_PREVIEW_FOLDER; }
 
 Image LoadPicture(const std::string& name) {
   Image image;
-  const std::string path = PlayFolder() + "/res/" + name;
+  const std::string path = DataFolder() + "/res/" + name;
   SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
   if (loaded == nullptr) return image;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
@@ -28,7 +29,7 @@ Image LoadPicture(const std::string& name) {
 
 Pcm LoadSound(const std::string& relativePath) {
   Pcm pcm;
-  const std::string path = PlayFolder() + "/" + relativePath;
+  const std::string path = DataFolder() + "/" + relativePath;
   SDL_AudioSpec audio;
   Uint8* buffer = nullptr;
   Uint32 length = 0;

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-// The folder the build writes res/ and "music" into.
-std::string PlayFolder();
+// The build tree's data folder, which the build writes res/ and "music" into.
+std::string DataFolder();
+// Where the composed previews go: the build folder, outside what is installed.
+std::string PreviewFolder();
 
 struct Image {
   int width = 0;
@@ -32,7 +34,7 @@ struct Pcm {
   }
 };
 
-// Loads a WAV file (path relative to the play folder) with SDL_LoadWAV.
+// Loads a WAV file (path relative to the data folder) with SDL_LoadWAV.
 Pcm LoadSound(const std::string& relativePath);
 
 std::string ReadWholeFile(const std::string& path);

@@ -98,7 +98,7 @@ Seam MeasureSeam(const Pcm& pcm, std::size_t frames) {
 
 class MusicLoop : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { music = new Pcm(LoadSound(ReadWholeFile(PlayFolder() + "/music"))); }
+  static void SetUpTestSuite() { music = new Pcm(LoadSound(ReadWholeFile(DataFolder() + "/music"))); }
   static void TearDownTestSuite() {
     delete music;
     music = nullptr;
@@ -108,7 +108,7 @@ class MusicLoop : public ::testing::Test {
 Pcm* MusicLoop::music = nullptr;
 
 TEST(MusicFile, NamesTheBundledLoopWithoutALineEnd) {
-  const std::string text = ReadWholeFile(PlayFolder() + "/music");
+  const std::string text = ReadWholeFile(DataFolder() + "/music");
   EXPECT_EQ(text, "res/loop.wav");
   EXPECT_TRUE(LoadSound(text).loaded) << "the file it names does not decode";
 }

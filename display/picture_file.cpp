@@ -1,0 +1,23 @@
+#include "display/picture_file.h"
+
+#include <cstdio>
+
+#include "platform/folders.h"
+#include "platform/surface.h"
+
+namespace {
+
+int missing = 0;
+
+}  // namespace
+
+Bitmap* PictureLoad(const char* file) {
+  Bitmap* bitmap = BitmapLoad(file);
+  if (bitmap == nullptr) {
+    ++missing;
+    std::fprintf(stderr, "tessaly: the picture %s is missing or cannot be read\n", FoldersDataFile(file).text);
+  }
+  return bitmap;
+}
+
+int PictureMissingCount() { return missing; }

@@ -1,0 +1,152 @@
+// A game that cannot start says why on standard error, naming the paths, and exits with status 1,
+// leaving nothing half made: no data folder, a missing or unreadable picture, a play folder that cannot
+// be made.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/app/play_folder.h"
+#include "tests/audio/row_name.h"
+#include "tests/support/game_process.h"
+
+namespace {
+
+// The game without any display: the box and the window go to SDL's dummy driver, so a start-up
+// failure after them shows too.
+CommandResult StartHeadless(const std::string& environment) {
+  // Bounded: a game that does start would otherwise play on.
+  return RunCommand("timeout 10 env -i " + SanitizerEnvironment() +
+                    "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment + " " +
+                    TESSALY_EXECUTABLE);
+}
+
+TEST(NoDataFolder, TessalyDataDirNamingNothingIsSaidAndNothingIsMade) {
+  PlayFolder folder{play::SavePictures};
+  const std::string missing = folder.Path() + "/no-such-folder";
+  const CommandResult run = StartHeadless("HOME='" + folder.home.string() + "' TESSALY_DATA_DIR='" + missing + "'");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("no game data in " + missing), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.home / ".local")) << "a play folder was made without data";
+}
+
+TEST(NoDataFolder, AnExecutableAwayFromItsInstallNamesWhereItLooked) {
+  PlayFolder folder{play::SavePictures};
+  const std::filesystem::path bin = folder.home / "bin";
+  std::filesystem::create_directory(bin);
+  std::filesystem::copy_file(TESSALY_EXECUTABLE, bin / "tessaly");
+  const CommandResult run = RunCommand("env -i " + SanitizerEnvironment() + "PATH=/usr/bin:/bin HOME='" +
+                                       folder.home.string() + "' '" + (bin / "tessaly").string() + "'");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("no game data in " + bin.string() + "/../share/tessaly"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.home / ".local"));
+}
+
+struct PictureCase {
+  const char* name;
+  const char* picture;
+  bool folderInItsPlace;  // a folder where the picture should be: present, yet not a picture
+};
+
+const PictureCase pictureCases[] = {
+    {"AGem", "res/diamond5", false},
+    {"TheBackground", "res/background", false},
+    {"TheResultsScreen", "res/results", false},
+    {"TheSelectionMark", "res/mark", false},
+    {"AFolderInAGemsPlace", "res/diamond0", true},
+};
+
+class MissingPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(MissingPicture, IsNamedAndTheGameEndsWithStatusOne) {
+  const PictureCase& row = GetParam();
+  PlayFolder folder{play::SavePictures};
+  folder.Write("result", "7 (Level 1)");
+  std::filesystem::remove(folder.path / row.picture);
+  if (row.folderInItsPlace) std::filesystem::create_directory(folder.path / row.picture);
+  const CommandResult run = StartHeadless(folder.GameEnvironment());
+  EXPECT_EQ(run.status, 1) << row.name << "\n" << run.err;
+  EXPECT_NE(run.err.find("the picture " + folder.Path() + "/" + row.picture + " is missing or cannot be read"),
+            std::string::npos)
+      << row.name << ": " << run.err;
+  EXPECT_EQ(folder.Read("result"), "7 (Level 1)") << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MissingPicture, ::testing::ValuesIn(pictureCases), RowName<MissingPicture::ParamType>);
+
+// The pictures as drawn in a healthy folder start the game: the failure above is the missing one's.
+TEST(MissingPicture, NoneMissingPlaysOn) {
+  PlayFolder folder{play::SavePictures};
+  GameProcess game;
+  game.Start(TESSALY_EXECUTABLE, {}, "/", [&] {
+    UseFreshSession(folder.home.string(), "");
+    folder.SetGameEnvironment();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  });
+  EXPECT_EQ(game.WaitForExit(std::chrono::seconds(2)), -1) << "the game ended at start-up";
+}
+
+struct PlayFolderCase {
+  const char* name;
+  const char* dataHome;   // XDG_DATA_HOME, relative to the test's folder unless absolute
+  bool musicUnreadable;   // the data folder's "music" is a folder: the copy fails after the folders
+  const char* takenBack;  // a folder the game made on the way, which must be gone again
+  const char* reason;     // said after the path ("" when not checked)
+};
+
+const PlayFolderCase playFolderCases[] = {
+    {"ARegularFileAsTheDataHome", "a-file", false, "", "tessaly/a-file/tessaly: Not a directory"},
+    {"ADataHomeThatCannotBeMade", "/proc/tessaly-no-such/share", false, "",
+     "/proc/tessaly-no-such/share/tessaly: No such file or directory"},
+    {"TheDefaultMusicCannotBeCopied", "new/share", true, "new", "tessaly/new/share/tessaly/music"},
+};
+
+class UnwritablePlayFolder : public ::testing::TestWithParam<PlayFolderCase> {};
+
+TEST_P(UnwritablePlayFolder, IsSaidAndNothingIsLeftHalfMade) {
+  const PlayFolderCase& row = GetParam();
+  PlayFolder data{play::SavePictures};
+  PlayFolder scratch;
+  WriteFile(scratch.Path() + "/a-file", "not a folder");
+  if (row.musicUnreadable) std::filesystem::create_directory(data.path / "music");
+  const std::string home = row.dataHome[0] == '/' ? row.dataHome : scratch.Path() + "/" + row.dataHome;
+  const CommandResult run = StartHeadless("HOME='" + scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() +
+                                          "' XDG_DATA_HOME='" + home + "'");
+  EXPECT_EQ(run.status, 1) << row.name << "\n" << run.err;
+  EXPECT_NE(run.err.find("cannot prepare the play folder"), std::string::npos) << row.name << ": " << run.err;
+  EXPECT_NE(run.err.find(row.reason), std::string::npos) << row.name << ": " << run.err;
+  EXPECT_EQ(ReadFile(scratch.Path() + "/a-file"), "not a folder") << row.name;
+  if (row.takenBack[0] != '\0') {
+    EXPECT_FALSE(std::filesystem::exists(scratch.path / row.takenBack)) << row.name << ": left behind";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnwritablePlayFolder, ::testing::ValuesIn(playFolderCases),
+                         RowName<UnwritablePlayFolder::ParamType>);
+
+// A data home the player may not write into. Root may write anywhere, so as root the game runs as
+// "nobody", which may read the folders but not write into them.
+TEST(UnwritablePlayFolder, AReadOnlyDataHome) {
+  PlayFolder data{play::SavePictures};
+  PlayFolder scratch;
+  const std::filesystem::path locked = scratch.path / "locked";
+  std::filesystem::create_directory(locked);
+  for (const std::filesystem::path& folder : {data.home, data.path, data.path / "res", scratch.home, scratch.path})
+    chmod(folder.c_str(), 0755);
+  chmod(locked.c_str(), 0555);
+  const std::string asPlayer = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  const CommandResult run = RunCommand(asPlayer + "timeout 10 env -i " + SanitizerEnvironment() +
+                                       "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME='" +
+                                       scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() + "' XDG_DATA_HOME='" +
+                                       locked.string() + "' " + TESSALY_EXECUTABLE);
+  chmod(locked.c_str(), 0755);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot prepare the play folder: " + locked.string() + "/tessaly: Permission denied"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+}  // namespace
