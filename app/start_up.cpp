@@ -19,15 +19,6 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 
-GameState gameState;
-DisplayDevice displayDevice;
-GemSprites* gemSprites = nullptr;
-FullScreenPicture* backgroundPicture = nullptr;
-Board* board = nullptr;
-SelectionMark* selectionMark = nullptr;
-FullScreenPicture* resultsPicture = nullptr;
-std::uintptr_t gameTimer = 0;
-
 namespace {
 
 constexpr const char* WindowTitle = "Quillmark Tessaly";

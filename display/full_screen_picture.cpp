@@ -13,8 +13,6 @@ FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file) :
   BitmapFree(bitmap);
 }
 
-FullScreenPicture::~FullScreenPicture() { Release(); }
-
 void FullScreenPicture::Draw() {
   if (surface == nullptr || device->backBuffer == nullptr) return;
   SurfaceBlitScaled(*device->backBuffer, SurfaceRect{0, 0, ScreenWidth, ScreenHeight}, *surface,

@@ -8,12 +8,13 @@ class FullScreenPicture {
  public:
   // A missing or unreadable file leaves the surface black and the game goes on.
   FullScreenPicture(DisplayDevice& device, const char* file);
-  ~FullScreenPicture();
   FullScreenPicture(const FullScreenPicture&) = delete;
   FullScreenPicture& operator=(const FullScreenPicture&) = delete;
 
   // Covers the whole back buffer.
   void Draw();
+  // The one way its pictures are freed (the destructor frees nothing): shutdown calls it in
+  // its order before the delete.
   // Frees the surface and leaves it null; a second call does nothing.
   void Release();
 

@@ -29,8 +29,6 @@ GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
   }
 }
 
-GemSprites::~GemSprites() { Release(); }
-
 void GemSprites::Draw(int kind, int left, int top, int width, int height) const {
   if (kind < 0 || kind >= GemKindCount || surfaces[kind] == nullptr || device->backBuffer == nullptr) return;
   // In 64 bits, so that no sum wraps into a rectangle that looks inside.

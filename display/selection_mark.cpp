@@ -17,8 +17,6 @@ SelectionMark::SelectionMark(DisplayDevice& device_) : surface(nullptr), device(
   BitmapFree(bitmap);
 }
 
-SelectionMark::~SelectionMark() { Release(); }
-
 void SelectionMark::Draw(int originX, int originY, int column, int row) {
   if (surface == nullptr || device->backBuffer == nullptr) return;
   const std::int64_t x = static_cast<std::int64_t>(originX) + static_cast<std::int64_t>(CellSize) * column + MarkOffset;

@@ -31,6 +31,7 @@ class BoardDrawingTest : public ::testing::Test {
     reference.Create();
   }
   void TearDown() override {
+    sprites->Release();
     delete sprites;
     reference.Release();
     device.Release();
@@ -40,6 +41,7 @@ class BoardDrawingTest : public ::testing::Test {
     GemSprites referenceSprites(reference);
     SurfaceFill(*reference.backBuffer, Background);
     board.Draw(BoardOriginX, BoardOriginY, referenceSprites);
+    referenceSprites.Release();
     return *reference.backBuffer;
   }
 

@@ -46,6 +46,7 @@ TEST_F(SpritesTest, WhiteIsSkippedAndAlmostWhiteIsDrawn) {
     EXPECT_EQ(device.backBuffer->Pixel(130, 230), 0xFFFFFEu) << c.name << ": (255, 255, 254) is drawn";
     EXPECT_EQ(device.backBuffer->Pixel(140, 240), GemColor(3)) << c.name;
   }
+  sprites.Release();
 }
 
 TEST_F(SpritesTest, OnlyTheTopLeft74SquareIsShownEnlargedToTheCell) {
@@ -69,6 +70,7 @@ TEST_F(SpritesTest, OnlyTheTopLeft74SquareIsShownEnlargedToTheCell) {
   EXPECT_EQ(device.backBuffer->Pixel(340, 9), Background) << "nothing right of the 75 x 75 square";
   EXPECT_EQ(device.backBuffer->Pixel(265, 84), Background) << "nothing below the 75 x 75 square";
   EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 75 * 75);
+  sprites.Release();
 }
 
 TEST_F(SpritesTest, DestinationsPastAnyEdgeOrEmptyDrawNothing) {
@@ -99,6 +101,7 @@ TEST_F(SpritesTest, DestinationsPastAnyEdgeOrEmptyDrawNothing) {
   sprites.Draw(8, 0, 0, 75, 75);
   sprites.Draw(-1, 0, 0, 75, 75);
   EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 0) << "a kind outside 0..7 draws nothing";
+  sprites.Release();
 }
 
 TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
@@ -124,6 +127,7 @@ TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
         << c.name << ": white middle lets through";
     EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 4 * Last) << c.name << ": the frame alone";
   }
+  selection.Release();
 }
 
 TEST_F(SpritesTest, MissingPicturesLeaveTheirSurfacesAndTheGameGoesOn) {
@@ -135,6 +139,9 @@ TEST_F(SpritesTest, MissingPicturesLeaveTheirSurfacesAndTheGameGoesOn) {
   EXPECT_EQ(CountOtherThan(*device.backBuffer, 0), 0) << "a missing background draws its black surface";
   sprites.Draw(2, 10, 10, 75, 75);
   selection.Draw(BoardOriginX, BoardOriginY, 0, 0);
+  background.Release();
+  selection.Release();
+  sprites.Release();
 }
 
 TEST_F(SpritesTest, FullScreenPictureCoversTheBackBufferAndReleasesOnce) {
