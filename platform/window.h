@@ -37,7 +37,7 @@ struct WindowRect {
   int bottom;
 };
 
-// Opens the one window with its renderer and screen texture, the cursor display count at 0 (hidden).
+// Opens the one window and its way of presenting (platform/present.h), the cursor display count at 0 (hidden).
 // False, with nothing left open, when no window can be made (no display). Opening again while open
 // answers true and changes nothing.
 bool WindowOpen(const char* title);
