@@ -151,6 +151,18 @@ void WindowClose() {
 
 bool WindowIsOpen() { return state.window != nullptr; }
 
+const char* WindowPresentWay() {
+  switch (PresentWayInUse()) {
+    case PresentWay::WindowSurface:
+      return "surface";
+    case PresentWay::Renderer:
+      return "renderer";
+    case PresentWay::None:
+      break;
+  }
+  return "none";
+}
+
 WindowRect WindowClientRect() {
   if (state.window == nullptr) return WindowRect{0, 0, 0, 0};
   return WindowRect{0, 0, ScreenWidth, ScreenHeight};

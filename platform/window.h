@@ -44,6 +44,8 @@ bool WindowOpen(const char* title);
 // Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
 void WindowClose();
 bool WindowIsOpen();
+// How frames reach the window: "surface" (the window's own), "renderer", or "none" while closed.
+const char* WindowPresentWay();
 
 // The logical screen in window coordinates (0, 0, 1024, 768), and where it lies on the desktop in the
 // same units; both empty while no window is open.
