@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/surface.h"
+
 class DisplayDevice;
 class Font;
+class FullScreenPicture;
 
 // "Courier New" (resolved to its metric twin), cell height 60, heavy, anti-aliased. Made once by the main
 // loop after start-up, serves the results screen too, deleted after it.
@@ -19,7 +22,23 @@ class HudFont {
   Font* font;  // null when no font at all was found: text is then left out
 };
 
+struct HudValues {
+  std::uint32_t level;
+  std::int32_t score;
+  std::int32_t clearedCount;
+  float timeBar;
+};
+
 // Right ends at x 240: "%d" of level at y 270, of score at 380, of clearedCount at 490, "%.0f" of
 // timeBar at 600. Then presents the frame.
 void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, std::int32_t score,
              std::int32_t clearedCount, float timeBar);
+// The same writing without the present.
+void WriteHud(DisplayDevice& device, const HudFont& font, const HudValues& values);
+
+// The four numbers' boxes: every pixel their text can reach, from the left edge to just before the
+// board's selection mark, a cell and a margin high. Nothing else is drawn there.
+inline constexpr int HudBoxCount = 4;
+extern const SurfaceRect HudBoxes[HudBoxCount];
+// Copies the boxes from the background onto the back buffer, wiping the numbers written there.
+void RestoreHudBoxes(DisplayDevice& device, const FullScreenPicture& background);

@@ -1,5 +1,7 @@
 // The whole game, headless: SDL's dummy drivers, the music on a fake sink, the
 // clock in virtual mode, input injected from the present hook, every frame seen.
+#include "app/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,7 @@
 #include <string>
 
 #include "app/game_objects.h"
-#include "app/main_loop.h"
+#include "display/frame_check.h"
 #include "game/board.h"
 #include "platform/clock.h"
 #include "platform/music.h"
@@ -63,8 +65,12 @@ class WholeGame : public ::testing::Test {
     presents = 0;
     onPresent = nullptr;
     gameState = GameState{};
+    // Every whole game runs in the check mode: each frame composed in part is compared with a whole one.
+    FrameCheckSetEnabled(true);
   }
   void TearDown() override {
+    EXPECT_EQ(FrameCheckDiffering(), 0) << "of " << FrameCheckCompared() << " frames composed in part";
+    FrameCheckSetEnabled(false);
     ScreenSetPresentHook(nullptr);
     onPresent = nullptr;
     ClockUseReal();
@@ -79,10 +85,18 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
     if (n <= ZoomFrames) {
       EXPECT_EQ(gameState.timeBar, TimeBarStart) << "a tick during the board replacement, present " << n;
     }
-    if (n == 1) { EXPECT_EQ(CellsShown(frame), 100) << "the start-up board at full size"; }
-    if (n == 1) { EXPECT_EQ(KindShownAt(frame, 4, 7), 0) << "the start-up board is all kind 0"; }
-    if (n >= 92 && n <= 110) { EXPECT_EQ(CellsShown(frame), 0) << "steps 9..1 and 0..9 show no gem, present " << n; }
-    if (n == ZoomFrames) { EXPECT_EQ(CellsShown(frame), 100) << "the last shrinking frame shows the whole board"; }
+    if (n == 1) {
+      EXPECT_EQ(CellsShown(frame), 100) << "the start-up board at full size";
+    }
+    if (n == 1) {
+      EXPECT_EQ(KindShownAt(frame, 4, 7), 0) << "the start-up board is all kind 0";
+    }
+    if (n >= 92 && n <= 110) {
+      EXPECT_EQ(CellsShown(frame), 0) << "steps 9..1 and 0..9 show no gem, present " << n;
+    }
+    if (n == ZoomFrames) {
+      EXPECT_EQ(CellsShown(frame), 100) << "the last shrinking frame shows the whole board";
+    }
     if (n == ZoomFrames + 1) {
       firstOrdinary = n;
       EXPECT_EQ(gameState.timeBar, TimeBarStart) << "the first ordinary frame had no tick";
@@ -91,7 +105,9 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
           ASSERT_EQ(KindShownAt(frame, column, row), board->cells[row * BoardSize + column]) << column << "," << row;
       WindowInjectMessage(KeyUp(KeyQ));
     }
-    if (n == ZoomFrames + 2) { EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "one tick in the second frame"; }
+    if (n == ZoomFrames + 2) {
+      EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "one tick in the second frame";
+    }
   };
   EXPECT_EQ(RunGame(), 0);
   EXPECT_EQ(firstOrdinary, ZoomFrames + 1);
@@ -116,7 +132,7 @@ TEST_F(WholeGame, MatchingSwapVanishesScoresEveryStepAndIsKept) {
       return;
     }
     if (injectedAt == 0 || firstAfter < 0) return;
-    const int i = n - injectedAt;  // 1 is the first present after the clicks
+    const int i = n - injectedAt;       // 1 is the first present after the clicks
     if (gameState.clearedCount != 0) {  // the frame's final numbers: the cascade has ended
       EXPECT_EQ(i, (VanishingFrames + 1) * steps + 1) << "75 vanishing frames and one refill per step, then the frame";
       EXPECT_EQ(gameState.cascadeDepth, steps);
@@ -137,16 +153,20 @@ TEST_F(WholeGame, MatchingSwapVanishesScoresEveryStepAndIsKept) {
       stepMatches[steps++] = board->CountMatches();
       ASSERT_GE(stepMatches[steps - 1], 3) << "step " << steps << " began without a match";
       barAtStepStart = gameState.timeBar;
-      if (steps == 1) { EXPECT_EQ(CellsShown(frame), 100) << "the first vanishing frame is at full size"; }
+      if (steps == 1) {
+        EXPECT_EQ(CellsShown(frame), 100) << "the first vanishing frame is at full size";
+      }
     } else if (inStep < VanishingFrames) {
       EXPECT_EQ(gameState.timeBar, barAtStepStart) << "the bar moved while gems vanished";
       if (inStep == VanishingFrames - 1) {  // size 1: one pixel of each matched gem, at 37, 37 in its cell
         MatchMarks marks;
         board->MarkMatches(marks);
         for (int cell = 0; cell < CellCount; ++cell) {
-          const int left = BoardOriginX + CellSize * (cell % BoardSize), top = BoardOriginY + CellSize * (cell / BoardSize);
+          const int left = BoardOriginX + CellSize * (cell % BoardSize),
+                    top = BoardOriginY + CellSize * (cell / BoardSize);
           EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 37, top + 37)), board->cells[cell]) << "cell " << cell;
-          EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 36, top + 36)), marks.flags[cell] != 0 ? -1 : board->cells[cell])
+          EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 36, top + 36)),
+                    marks.flags[cell] != 0 ? -1 : board->cells[cell])
               << "cell " << cell;
         }
       }
@@ -251,6 +271,33 @@ TEST_F(WholeGame, BarRunsOutAtLevelOneWithoutInput) {
   EXPECT_EQ(presents, ZoomFrames + ticks + 1 + 1);
   EXPECT_LT(gameState.timeBar, 0.0f);
   EXPECT_EQ(folder.Read("result"), "0 (Level 1)") << "0 beats a negative best";
+}
+
+// Still frames in play recompose only the numbers, and each one equals a whole composition: with and
+// without a selection, around a cascade, after a level-up's zooms, while the bar runs.
+TEST_F(WholeGame, StillFramesComposedInPartEqualWholeOnes) {
+  int swappedAt = 0, leveledAt = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == ZoomFrames + 5) WindowInjectMessage(LeftUpOnCell(2, 3));  // a selection that stays
+    if (n == ZoomFrames + 20) {
+      WindowInjectMessage({MessageKind::RightButtonUp, 0, 5, 5, 0});  // dropped again
+      Move move;
+      ASSERT_TRUE(FindMove(*board, true, move));
+      WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+      WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+      swappedAt = n;
+    }
+    if (swappedAt != 0 && leveledAt == 0 && gameState.clearedCount != 0 && n > swappedAt + 100) {
+      gameState.timeBar = TimeBarMax;  // the next tick raises the level: the board zooms away and back
+      WindowInjectMessage(LeftUpOnCell(7, 1));
+      leveledAt = n;
+    }
+    if (leveledAt != 0 && n == leveledAt + ZoomFrames + 40) WindowInjectMessage(KeyUp(KeyQ));
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(gameState.level, 2u);
+  EXPECT_NE(leveledAt, 0);
+  EXPECT_GE(FrameCheckCompared(), 80) << "frames composed in part: most still frames in play";
 }
 
 TEST_F(WholeGame, CloseRequestEndsTheGameLikeQ) {
