@@ -60,17 +60,18 @@ void ComposeStillWhole(const void* font) {
 // else only the numbers' boxes (compared with a whole composition in the check mode).
 void ShowStillFrame(const HudFont& font) {
   const StillScene scene = SceneNow();
+  const HudText numbers = HudTextOf(HudNow());
   if (!stillFrame.Holds(displayDevice, scene)) {
     ComposeStillWhole(&font);
-    stillFrame.Remember(displayDevice, scene);
+    stillFrame.Remember(displayDevice, scene, numbers);
     displayDevice.Present();
     return;
   }
-  RestoreHudBoxes(displayDevice, *backgroundPicture);
-  WriteHud(displayDevice, font, HudNow());
-  stillFrame.Remember(displayDevice, scene);
+  SurfaceRect touched[HudLineCount];
+  const int count = UpdateHud(displayDevice, font, *backgroundPicture, stillFrame.Hud(), numbers, touched);
+  stillFrame.Remember(displayDevice, scene, numbers);
   FrameCheckCompare(displayDevice, ComposeStillWhole, &font);
-  displayDevice.PresentTouched(HudBoxes, HudBoxCount);
+  displayDevice.PresentTouched(touched, count);
 }
 
 void ShowZoomed(const HudFont& font, unsigned step) {

@@ -1,6 +1,8 @@
 #include "display/hud.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
@@ -12,17 +14,16 @@ namespace {
 constexpr int HudRight = 240;
 constexpr int HudCellHeight = 60;
 constexpr std::int32_t HudWeight = 900;
-constexpr int HudTops[HudBoxCount] = {270, 380, 490, 600};
-// A glyph's picture is the cell's height plus a row; the margin covers any font's overhang.
+constexpr int HudTops[HudLineCount] = {270, 380, 490, 600};
+// A glyph's picture is the cell's height plus a row; the margins cover a glyph's overhang past its
+// advance, on either side.
 constexpr int HudBoxHeight = HudCellHeight + 10;
-constexpr int HudBoxRight = BoardOriginX - 1;  // the selection mark starts one pixel left of the board
-static_assert(HudBoxRight > HudRight + 16, "the box holds the text's overhang past its right end");
+constexpr int HudOverhang = 16;
+constexpr int HudBoxRight = HudRight + HudOverhang;
+static_assert(HudBoxRight < BoardOriginX - 1, "the boxes stay clear of the board and its selection mark");
 
-// Writes the formatted text with its length, from a 256-character buffer.
-void HudLine(const TextContext& context, int y, const char* text, int written) {
-  if (written <= 0) return;
-  const int length = written < 256 ? written : 255;
-  context.Write(HudRight, y, text, length);
+void HudLine(const TextContext& context, int y, const char* text, int length) {
+  if (length > 0) context.Write(HudRight, y, text, length);
 }
 
 }  // namespace
@@ -31,22 +32,25 @@ HudFont::HudFont() : font(FontCreate("Courier New", HudCellHeight, HudWeight)) {
 
 HudFont::~HudFont() { FontDelete(font); }
 
-const SurfaceRect HudBoxes[HudBoxCount] = {
-    {0, HudTops[0], HudBoxRight, HudTops[0] + HudBoxHeight},
-    {0, HudTops[1], HudBoxRight, HudTops[1] + HudBoxHeight},
-    {0, HudTops[2], HudBoxRight, HudTops[2] + HudBoxHeight},
-    {0, HudTops[3], HudBoxRight, HudTops[3] + HudBoxHeight},
-};
+HudText HudTextOf(const HudValues& values) {
+  HudText text{};
+  // The level is unsigned but written with "%d", as a signed number.
+  const int written[HudLineCount] = {
+      std::snprintf(text.line[0], sizeof text.line[0], "%d", static_cast<int>(static_cast<std::int32_t>(values.level))),
+      std::snprintf(text.line[1], sizeof text.line[1], "%d", static_cast<int>(values.score)),
+      std::snprintf(text.line[2], sizeof text.line[2], "%d", static_cast<int>(values.clearedCount)),
+      std::snprintf(text.line[3], sizeof text.line[3], "%.0f", static_cast<double>(values.timeBar)),
+  };
+  for (int i = 0; i < HudLineCount; ++i) {
+    text.length[i] = written[i] <= 0 ? 0 : written[i] < 256 ? written[i] : 255;
+  }
+  return text;
+}
 
 void WriteHud(DisplayDevice& device, const HudFont& font, const HudValues& values) {
+  const HudText text = HudTextOf(values);
   TextContext context = device.BeginText(font);
-  char text[256];
-  // The level is unsigned but written with "%d", as a signed number.
-  HudLine(context, HudTops[0], text,
-          std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(values.level))));
-  HudLine(context, HudTops[1], text, std::snprintf(text, sizeof text, "%d", static_cast<int>(values.score)));
-  HudLine(context, HudTops[2], text, std::snprintf(text, sizeof text, "%d", static_cast<int>(values.clearedCount)));
-  HudLine(context, HudTops[3], text, std::snprintf(text, sizeof text, "%.0f", static_cast<double>(values.timeBar)));
+  for (int i = 0; i < HudLineCount; ++i) HudLine(context, HudTops[i], text.line[i], text.length[i]);
   device.CloseText(context);
 }
 
@@ -56,9 +60,23 @@ void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, st
   device.Present();
 }
 
-void RestoreHudBoxes(DisplayDevice& device, const FullScreenPicture& background) {
-  if (device.backBuffer == nullptr || background.surface == nullptr) return;
-  for (const SurfaceRect& box : HudBoxes) {
+int UpdateHud(DisplayDevice& device, const HudFont& font, const FullScreenPicture& background, const HudText& shown,
+              const HudText& now, SurfaceRect* touched) {
+  if (device.backBuffer == nullptr || background.surface == nullptr || font.font == nullptr) return 0;
+  int count = 0;
+  int lines[HudLineCount];
+  for (int i = 0; i < HudLineCount; ++i) {
+    if (shown.length[i] == now.length[i] && std::memcmp(shown.line[i], now.line[i], now.length[i]) == 0) continue;
+    const int widest = std::max(FontMeasure(*font.font, shown.line[i], shown.length[i]),
+                                FontMeasure(*font.font, now.line[i], now.length[i]));
+    const SurfaceRect box{std::max(HudRight - widest - HudOverhang, 0), HudTops[i], HudBoxRight,
+                          HudTops[i] + HudBoxHeight};
     SurfaceBlitAt(*device.backBuffer, box.left, box.top, *background.surface, box);
+    touched[count] = box;
+    lines[count++] = i;
   }
+  TextContext context = device.BeginText(font);
+  for (int i = 0; i < count; ++i) HudLine(context, HudTops[lines[i]], now.line[lines[i]], now.length[lines[i]]);
+  device.CloseText(context);
+  return count;
 }

@@ -36,9 +36,16 @@ void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, st
 // The same writing without the present.
 void WriteHud(DisplayDevice& device, const HudFont& font, const HudValues& values);
 
-// The four numbers' boxes: every pixel their text can reach, from the left edge to just before the
-// board's selection mark, a cell and a margin high. Nothing else is drawn there.
-inline constexpr int HudBoxCount = 4;
-extern const SurfaceRect HudBoxes[HudBoxCount];
-// Copies the boxes from the background onto the back buffer, wiping the numbers written there.
-void RestoreHudBoxes(DisplayDevice& device, const FullScreenPicture& background);
+inline constexpr int HudLineCount = 4;
+// The four lines as they are written.
+struct HudText {
+  char line[HudLineCount][256];
+  int length[HudLineCount];
+};
+HudText HudTextOf(const HudValues& values);
+
+// The numbers alone on a back buffer that shows the still frame with shown written: each line of now
+// that differs has its box restored from the background (as wide as the old and the new text reach)
+// and is written again. Returns how many boxes changed, their rectangles in touched.
+int UpdateHud(DisplayDevice& device, const HudFont& font, const FullScreenPicture& background, const HudText& shown,
+              const HudText& now, SurfaceRect* touched);

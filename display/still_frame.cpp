@@ -10,8 +10,9 @@ bool StillFrame::Holds(const DisplayDevice& device, const StillScene& scene) con
   return std::memcmp(&shown, &scene, sizeof scene) == 0;
 }
 
-void StillFrame::Remember(const DisplayDevice& device, const StillScene& scene) {
+void StillFrame::Remember(const DisplayDevice& device, const StillScene& scene, const HudText& text) {
   shown = scene;
+  hud = text;
   surface = device.backBuffer;
   version = surface != nullptr ? surface->Version() : 0;
 }

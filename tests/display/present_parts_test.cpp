@@ -132,7 +132,7 @@ class StillFrameTest : public ::testing::Test {
 
 TEST_F(StillFrameTest, HoldsTheSceneOnlyWhileNothingChanged) {
   EXPECT_FALSE(still.Holds(device, scene)) << "nothing remembered yet";
-  still.Remember(device, scene);
+  still.Remember(device, scene, HudText{});
   EXPECT_TRUE(still.Holds(device, scene));
   struct Case {
     const char* name;
@@ -144,11 +144,11 @@ TEST_F(StillFrameTest, HoldsTheSceneOnlyWhileNothingChanged) {
       {"something drew on the back buffer", [](StillScene&, DisplayDevice& d) { d.backBuffer->Row(400)[500] = 1; }},
   };
   for (const Case& c : cases) {
-    still.Remember(device, scene);
+    still.Remember(device, scene, HudText{});
     StillScene changed = scene;
     c.change(changed, device);
     EXPECT_FALSE(still.Holds(device, changed)) << c.name;
-    still.Remember(device, scene);
+    still.Remember(device, scene, HudText{});
     EXPECT_TRUE(still.Holds(device, scene)) << c.name << ": remembered again";
   }
   still.Forget();
