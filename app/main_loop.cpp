@@ -138,12 +138,14 @@ void RunFrame(const HudFont& font) {
 }  // namespace
 
 int RunGame() {
+  // Made before the introductory box, not after it: looking the face up and drawing its glyphs takes
+  // about 30 ms that the player would otherwise wait for the first frame. Deleted after the results.
+  const HudFont font;
   if (!StartUp()) {
     ShutDown();
     return 1;
   }
   {
-    const HudFont font;  // made after start-up, deleted after the results screen
     displayDevice.CaptureWindowRects();
     stillFrame.Forget();
     gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);

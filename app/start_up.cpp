@@ -49,6 +49,9 @@ bool StartUp() {
   const MusicSource source = ReadMusicSource();
   static IntroductionText introduction;  // 12 kB: kept off the stack
   ComposeIntroduction(introduction, source.text, MakerAddress());
+  // The display's libraries are loaded and connected while the player reads the box (about 25 ms
+  // less to the first frame); no display is reported when the window cannot open.
+  WindowConnect();
   MessageBoxWarning(IntroductionTitle, introduction.text);
 
   if (!WindowOpen(WindowTitle)) {

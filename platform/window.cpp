@@ -119,10 +119,16 @@ bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x800
 bool WindowNativeShowsNothing() { return state.showsNothing != 0; }
 void WindowNativeCollectEvents() { PumpSystem(); }
 
-bool WindowOpen(const char* title) {
-  if (state.window != nullptr) return true;
+bool WindowConnect() {
+  if (state.videoStarted != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   state.videoStarted = 1;
+  return true;
+}
+
+bool WindowOpen(const char* title) {
+  if (state.window != nullptr) return true;
+  if (!WindowConnect()) return false;
   SDL_Rect desktop{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
     desktop = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};

@@ -41,6 +41,9 @@ struct WindowRect {
 // False, with nothing left open, when no window can be made (no display). Opening again while open
 // answers true and changes nothing.
 bool WindowOpen(const char* title);
+// Connects to the display ahead of WindowOpen (while the introductory box is up), so that the window
+// opens sooner once the box is closed; false when there is no display. Undone by WindowClose.
+bool WindowConnect();
 // Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
 void WindowClose();
 bool WindowIsOpen();
