@@ -28,6 +28,7 @@ bool PresentRendererStart(SDL_Window* window) {
   // Sanitizer builds (tests only) draw with the library's software renderer unless told otherwise: Mesa's
   // GL driver is unloaded before the leak check runs, so its own leaks cannot be suppressed by name.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 #endif
   way.renderer = SDL_CreateRenderer(window, -1, 0);
   if (way.renderer != nullptr) {
