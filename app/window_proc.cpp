@@ -18,12 +18,9 @@ bool BoardCellAt(std::int32_t x, std::int32_t y, std::int32_t& column, std::int3
 void WindowProc(const Message& message) {
   switch (message.kind) {
     case MessageKind::KeyUp:
-      if (message.key == KeyQ)
-        gameState.quitRequested = 1;
-      else if (message.key == KeyAdd)
-        Audio::VolumeUp();
-      else if (message.key == KeySubtract)
-        Audio::VolumeDown();
+      if (message.key == KeyQ) gameState.quitRequested = 1;
+      else if (message.key == KeyAdd) Audio::VolumeUp();
+      else if (message.key == KeySubtract) Audio::VolumeDown();
       break;
     case MessageKind::Timer:
       gameState.Tick();
@@ -31,10 +28,8 @@ void WindowProc(const Message& message) {
     case MessageKind::LeftButtonUp: {
       std::int32_t column = 0, row = 0;
       if (!BoardCellAt(message.x, message.y, column, row)) break;
-      if (gameState.ClickCell(*board, column, row) == ClickSound::Beep)
-        Audio::PlayBeep();
-      else
-        Audio::PlayZip();
+      if (gameState.ClickCell(*board, column, row) == ClickSound::Beep) Audio::PlayBeep();
+      else Audio::PlayZip();
       break;
     }
     case MessageKind::RightButtonUp:

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "display/display_device.h"
@@ -49,7 +49,9 @@ class XvfbTest : public ::testing::Test {
       ASSERT_STREQ(WindowPresentWay(), asked);
     }
   }
-  void TearDown() override { WindowClose(); }
+  void TearDown() override {
+    WindowClose();
+  }
 
   // Presents the pattern as one frame and reads the screen back.
   Screenshot PresentPatternAndLook(DisplayDevice& device) {
@@ -114,10 +116,7 @@ TEST_F(XvfbTest, AClickDuringPresentsWithoutPumpWaitsForTheNextPump) {
   DisplayDevice device;
   device.Create();
   device.CaptureWindowRects();
-  std::thread player([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::system("xdotool mousemove 640 400 click 1");
-  });
+  std::thread player([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); std::system("xdotool mousemove 640 400 click 1"); });
   for (int frame = 0; frame < 100; ++frame) {
     device.Present();
     ClockSleep(15);
