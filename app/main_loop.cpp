@@ -6,10 +6,12 @@
 #include "app/window_proc.h"
 #include "audio/audio.h"
 #include "display/display_device.h"
+#include "display/frame_check.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
 #include "display/hud.h"
 #include "display/selection_mark.h"
+#include "display/still_frame.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/clock.h"
@@ -21,9 +23,17 @@ constexpr std::uint32_t FrameMilliseconds = 25;
 constexpr std::uint32_t AnimationPause = 10;  // after every animation frame
 constexpr unsigned ZoomSteps = 100;
 constexpr int VanishingSizes = CellSize;
+// A sleep wakes up to about a millisecond late: the frame's one long sleep ends this much early and
+// short steps take it to the end.
+constexpr std::uint32_t PacingMargin = 2;
+
+StillFrame stillFrame;
+
+HudValues HudNow() { return HudValues{gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar}; }
 
 void ShowHud(const HudFont& font) {
-  DrawHud(displayDevice, font, gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar);
+  WriteHud(displayDevice, font, HudNow());
+  displayDevice.Present();
 }
 
 void DrawStillBoard() {
@@ -32,6 +42,37 @@ void DrawStillBoard() {
   if (gameState.selection.column != -1 || gameState.selection.row != -1) {
     selectionMark->Draw(BoardOriginX, BoardOriginY, gameState.selection.column, gameState.selection.row);
   }
+}
+
+StillScene SceneNow() {
+  StillScene scene{};
+  for (int i = 0; i < CellCount; ++i) scene.cells[i] = board->cells[i];
+  scene.column = gameState.selection.column;
+  scene.row = gameState.selection.row;
+  return scene;
+}
+
+void ComposeStillWhole(const void* font) {
+  DrawStillBoard();
+  WriteHud(displayDevice, *static_cast<const HudFont*>(font), HudNow());
+}
+
+// The frame's end: composed whole after anything else was drawn or when board or selection changed,
+// else only the numbers' boxes (compared with a whole composition in the check mode).
+void ShowStillFrame(const HudFont& font) {
+  const StillScene scene = SceneNow();
+  const HudText numbers = HudTextOf(HudNow());
+  if (!stillFrame.Holds(displayDevice, scene)) {
+    ComposeStillWhole(&font);
+    stillFrame.Remember(displayDevice, scene, numbers);
+    displayDevice.Present();
+    return;
+  }
+  SurfaceRect touched[HudLineCount];
+  const int count = UpdateHud(displayDevice, font, *backgroundPicture, stillFrame.Hud(), numbers, touched);
+  stillFrame.Remember(displayDevice, scene, numbers);
+  FrameCheckCompare(displayDevice, ComposeStillWhole, &font);
+  displayDevice.PresentTouched(touched, count);
 }
 
 void ShowZoomed(const HudFont& font, unsigned step) {
@@ -81,32 +122,33 @@ void RunFrame(const HudFont& font) {
   while (WindowPeekMessage(message)) WindowProc(message);
   Audio::Update();
 
-  DrawStillBoard();
   gameState.BeginCascade();
-  bool cascaded = false;
-  while (board->CountMatches() != 0) {
-    RunCascadeStep(font);
-    cascaded = true;
-  }
+  while (board->CountMatches() != 0) RunCascadeStep(font);
   gameState.EndCascade();
-  // After a cascade the back buffer still carries the last step's numbers:
-  // compose it afresh so old and new numbers never stand one over the other.
-  if (cascaded) DrawStillBoard();
-  ShowHud(font);
+  // After a cascade the back buffer still carries the last step's numbers: it has been drawn on since
+  // the last still frame, so this one is composed afresh and old and new numbers never stand one over
+  // the other.
+  ShowStillFrame(font);
 
-  while (ClockTicks() - frameStart < FrameMilliseconds) ClockSleep(1);  // unsigned: survives the wrap
+  // One sleep to just before the frame's end, then short steps; unsigned: survives the wrap.
+  const std::uint32_t elapsed = ClockTicks() - frameStart;
+  if (elapsed + PacingMargin < FrameMilliseconds) ClockSleep(FrameMilliseconds - PacingMargin - elapsed);
+  while (ClockTicks() - frameStart < FrameMilliseconds) ClockSleep(1);
 }
 
 }  // namespace
 
 int RunGame(std::int32_t window) {
+  // Made before the introductory box, not after it: looking the face up and drawing its glyphs takes
+  // about 30 ms that the player would otherwise wait for the first frame. Deleted after the results.
+  const HudFont font;
   if (!StartUp(window)) {
     ShutDown();
     return 1;
   }
   {
-    const HudFont font;  // made after start-up, deleted after the results screen
     displayDevice.CaptureWindowRects();
+    stillFrame.Forget();
     gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
     while (gameState.quitRequested == 0) RunFrame(font);
     WindowStopTimer(gameTimer);

@@ -1,5 +1,6 @@
-// One full game frame composed on the back buffer (background, 100 gems, the mark, the HUD) and shown
-// on the dummy screen; and the same 100 gems through our keyed scaler and through the library's.
+// One full game frame composed on the back buffer (background, 100 gems, the mark, the HUD), against a
+// still frame's numbers alone; and the same 100 gems through our keyed scaler and through the library's.
+// (The present is measured under a real X server by bench_present.)
 // Goals on this machine: composing <= 2 ms median; our scaler >= 7x faster than the library's.
 #include <unistd.h>
 
@@ -83,30 +84,24 @@ int main() {
   HudFont font;
 
   constexpr int Frames = 400;
+  device.clientRect = WindowRect{0, 0, 0, 0};  // composing alone: until the rectangles are taken nothing is shown
   std::vector<double> compose;
-  std::vector<double> present;
-  std::vector<double> whole;
+  std::vector<double> numbers;
   for (int frame = 0; frame < Frames; ++frame) {
-    // Composing alone: until the rectangles are taken a present shows nothing.
-    device.clientRect = WindowRect{0, 0, 0, 0};
+    const HudValues values{3, 12345 + frame, 678, 5000.0f - static_cast<float>(frame)};
     Clock::time_point start = Clock::now();
     background->Draw();
     board->Draw(BoardOriginX, BoardOriginY, *sprites);
     mark->Draw(BoardOriginX, BoardOriginY, frame % 10, 3);
-    DrawHud(device, font, 3, 12345 + frame, 678, 5000.0f - static_cast<float>(frame));
+    WriteHud(device, font, values);
     compose.push_back(Milliseconds(Clock::now() - start));
 
-    device.CaptureWindowRects();
+    // The next still frame: the score and the time bar changed, the board did not.
+    const HudValues next{3, 12346 + frame, 678, 4999.0f - static_cast<float>(frame)};
+    SurfaceRect touched[HudLineCount];
     start = Clock::now();
-    device.Present();
-    present.push_back(Milliseconds(Clock::now() - start));
-
-    start = Clock::now();
-    background->Draw();
-    board->Draw(BoardOriginX, BoardOriginY, *sprites);
-    mark->Draw(BoardOriginX, BoardOriginY, frame % 10, 3);
-    DrawHud(device, font, 3, 12345 + frame, 678, 5000.0f - static_cast<float>(frame));
-    whole.push_back(Milliseconds(Clock::now() - start));
+    UpdateHud(device, font, *background, HudTextOf(values), HudTextOf(next), touched);
+    numbers.push_back(Milliseconds(Clock::now() - start));
   }
 
   // The same 100 gems at the cell size (74 x 74 source onto 75 x 75), ours against the library's.
@@ -150,8 +145,8 @@ int main() {
   std::printf("frame: background, 100 gems, mark, HUD on the back buffer, %d frames\n", Frames);
   std::printf("  compose            median %7.3f ms  (goal <= 2 ms: %s)\n", composeMedian,
               composeMedian <= 2.0 ? "met" : "MISSED");
-  std::printf("  present (dummy)    median %7.3f ms\n", Median(present));
-  std::printf("  compose + present  median %7.3f ms\n", Median(whole));
+  std::printf("  two numbers alone  median %7.3f ms  (a still frame: their boxes restored and written)\n",
+              Median(numbers));
   std::printf("100 gems, 74 x 74 onto 75 x 75, keyed, %d rounds\n", Rounds);
   std::printf("  ours, as drawn     median %7.3f ms  (scaled once at start-up, opaque runs copied per frame)\n",
               oursMedian);

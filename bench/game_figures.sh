@@ -1,43 +1,120 @@
 #!/bin/sh
-# Figures of the real game under its own Xvfb: time from closing the introductory
-# box to the first frame on screen, CPU share of one core while idle in play (10 s),
-# and peak memory. Usage: bench/game_figures.sh [build dir]   (default build/release)
+# The real game against a reference presenter (a plain SDL program presenting a 1024 x 768 texture every
+# 25 ms, bench/reference_presenter.cpp), each under an Xvfb of its own, in interleaved rounds on a
+# 1024 x 768 and a 1920 x 1080 screen: CPU of the process and of its X server over 10 s idle in play,
+# peak and private memory, and the time to the first frame (the game: from closing its box; the
+# reference: from its start), read with a 1 x 1 image a millisecond (bench/first_frame_probe.cpp).
+# Prints the medians and the ratios game / reference.
+# Usage: bench/game_figures.sh [build dir]   (default build/release; ROUNDS=3 SIZES="1024x768 1920x1080")
 set -eu
 build="$(cd "${1:-build/release}" && pwd)"
-play=$(mktemp -d)
-trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$play"' EXIT
-# The game reads its pictures from the build's data folder and prepares its play folder in here.
-export XDG_DATA_HOME="$play"
-
-exec 3>"$play/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
-xvfb=$!
-while [ ! -s "$play/display" ]; do sleep 0.05; done
-export DISPLAY=":$(cat "$play/display")"
-
-cd "$play"
-SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$build/app/tessaly" 2>/dev/null &
-game=$!
-box=""
-while [ -z "$box" ]; do
-  box=$(xwininfo -root -tree | awk '/"Prismora - Cheats are disabled"/ {print $1; exit}')
-  sleep 0.05
+rounds="${ROUNDS:-3}"
+sizes="${SIZES:-1024x768 1920x1080}"
+probe="$build/bench/first_frame_probe"
+reference="$build/bench/reference_presenter"
+game="$build/app/tessaly"
+for program in "$probe" "$reference" "$game"; do
+  [ -x "$program" ] || { echo "game_figures: $program is missing (cmake --build --preset release)" >&2; exit 1; }
 done
-now_ms() { date +%s%3N; }
-xdotool key --window "$box" Return
-closed=$(now_ms)
-# The first frame: the background's left panel appears where the box's desktop was black.
-until [ "$(import -window root -crop 1x1+20+300 -depth 8 txt:- 2>/dev/null | grep -c '#000000')" = 0 ]; do
-  sleep 0.01
-done
-first=$(now_ms)
-echo "closing the box to the first frame: $((first - closed)) ms (screenshot polling, about 30 ms resolution)"
+work=$(mktemp -d)
+pid=""
+xvfb=""
+stop() {
+  for p in $pid $xvfb; do kill "$p" 2>/dev/null || true; done
+  for p in $pid $xvfb; do wait "$p" 2>/dev/null || true; done
+  pid=""
+  xvfb=""
+}
+trap 'stop; rm -rf "$work"' EXIT
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
-sleep 4  # the board's first replacement (about 2 s) is over
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-before=$(cpu)
-sleep 10
-after=$(cpu)
-awk -v t="$((after - before))" -v hz="$ticks" 'BEGIN { printf "CPU while idle in play: %.1f %% of one core over 10 s\n", 100 * t / hz / 10 }'
-grep -E 'VmHWM' "/proc/$game/status" | awk '{print "peak memory (VmHWM): " $2 " kB"}'
+hz=$(getconf CLK_TCK)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system time of the process
+peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+private_kb() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {print s}' "/proc/$1/smaps_rollup"; }
+
+start_x() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  while [ ! -s "$work/display" ]; do sleep 0.02; done
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+}
+
+# After the first frame: 4 s for the game's opening board replacement, then 10 s measured.
+measure() {
+  sleep 4
+  p0=$(ticks "$pid")
+  x0=$(ticks "$xvfb")
+  sleep 10
+  p1=$(ticks "$pid")
+  x1=$(ticks "$xvfb")
+  awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v first="$1" -v peak="$(peak_kb "$pid")" \
+    -v private="$(private_kb "$pid")" \
+    'BEGIN { printf "%s %.2f %.2f %.2f %.1f %.1f\n", first, 10 * p / hz, 10 * x / hz, 10 * (p + x) / hz, peak / 1024, private / 1024 }'
+}
+
+run_reference() {
+  start_x "$1"
+  "$probe" 20 300 >"$work/first" &
+  waiting=$!
+  "$reference" 2>/dev/null &
+  pid=$!
+  wait "$waiting"
+  measure "$(cat "$work/first")"
+  stop
+}
+
+run_game() {
+  start_x "$1"
+  # The game finds its pictures in the build's data folder and prepares a play folder of its own here.
+  rm -rf "$work/xdg"
+  mkdir -p "$work/xdg"
+  (cd / && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" XDG_DATA_HOME="$work/xdg" \
+    exec "$game" 2>>"$work/game.log") &
+  pid=$!
+  box=""
+  while [ -z "$box" ]; do
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Prismora - Cheats are disabled"/ {print $1; exit}')
+    sleep 0.05
+  done
+  sleep 0.5  # a key sent before the box is ready for it is lost
+  xdotool key --window "$box" Return
+  "$probe" 20 300 >"$work/first"
+  measure "$(cat "$work/first")"
+  stop
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+column() { awk -v c="$1" '{print $c}' "$2" | median; }
+
+echo "machine: $(nproc) cores; $rounds interleaved rounds per screen, medians"
+for size in $sizes; do
+  : >"$work/reference.$size"
+  : >"$work/game.$size"
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    run_reference "$size" >>"$work/reference.$size"
+    run_game "$size" >>"$work/game.$size"
+    round=$((round + 1))
+  done
+  echo
+  echo "screen $size"
+  printf '  %-44s %10s %10s %8s   %s\n' "" game reference ratio goal
+  row() {  # name, column, goal ratio (empty: none)
+    g=$(column "$2" "$work/game.$size")
+    r=$(column "$2" "$work/reference.$size")
+    awk -v n="$1" -v g="$g" -v r="$r" -v goal="$3" 'BEGIN {
+      ratio = r > 0 ? g / r : 0
+      verdict = goal == "" ? "" : sprintf("<= %s: %s", goal, ratio <= goal ? "met" : "MISSED")
+      printf "  %-44s %10s %10s %8.3f   %s\n", n, g, r, ratio, verdict }'
+  }
+  row "CPU of the process, % of a core" 2 ""
+  row "CPU of its X server, % of a core" 3 ""
+  row "CPU of process + X server, % of a core" 4 0.08
+  row "peak memory (VmHWM), MB" 5 0.45
+  row "private memory, MB" 6 ""
+  row "to the first frame, ms (game: box closed)" 1 0.8
+done
+grep -m1 'presenting' "$work/game.log" | sed 's/^/game: /' || true

@@ -21,9 +21,14 @@ void DisplayDevice::CaptureWindowRects() {
 }
 
 void DisplayDevice::Present() {
+  const SurfaceRect all{0, 0, ScreenWidth, ScreenHeight};
+  PresentTouched(&all, 1);
+}
+
+void DisplayDevice::PresentTouched(const SurfaceRect* touched, int count) {
   if (backBuffer == nullptr || backBuffer->IsAccessOpen() != 0) return;
   if (clientRect.right <= clientRect.left || clientRect.bottom <= clientRect.top) return;
-  ScreenPresent(*backBuffer);
+  ScreenPresentTouched(*backBuffer, touched, count);
 }
 
 TextContext DisplayDevice::BeginText(const HudFont& font) {
@@ -32,9 +37,13 @@ TextContext DisplayDevice::BeginText(const HudFont& font) {
 }
 
 void DisplayDevice::EndText(TextContext& context) {
+  CloseText(context);
+  Present();
+}
+
+void DisplayDevice::CloseText(TextContext& context) {
   if (context.surface != nullptr) context.surface->EndAccess();
   context = TextContext{nullptr, nullptr};
-  Present();
 }
 
 void DisplayDevice::Release() {

@@ -32,8 +32,12 @@ class DisplayDevice {
   void CaptureWindowRects();
   // Shows the whole back buffer; nothing while text is being written on it or before the rectangles.
   void Present();
-  // While the context is open no blit reaches the back buffer; EndText closes it and presents.
+  // The same when only the touched rectangles can differ from the frame presented before.
+  void PresentTouched(const SurfaceRect* touched, int count);
+  // While the context is open no blit reaches the back buffer; EndText closes it and presents,
+  // CloseText only closes it.
   TextContext BeginText(const HudFont& font);
   void EndText(TextContext& context);
+  void CloseText(TextContext& context);
   void Release();
 };

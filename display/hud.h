@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/surface.h"
+
 class DisplayDevice;
 class Font;
+class FullScreenPicture;
 
 // "Courier New" (resolved to its metric twin), cell height 60, heavy, anti-aliased. Made once by the main
 // loop after start-up, serves the results screen too, deleted after it.
@@ -19,7 +22,30 @@ class HudFont {
   Font* font;  // null when no font at all was found: text is then left out
 };
 
+struct HudValues {
+  std::uint32_t level;
+  std::int32_t score;
+  std::int32_t clearedCount;
+  float timeBar;
+};
+
 // Right ends at HudRight, tops at HudTops (game/screen_layout.h): "%d" of level, of score, of
 // clearedCount, "%.0f" of timeBar. Then presents the frame.
 void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, std::int32_t score,
              std::int32_t clearedCount, float timeBar);
+// The same writing without the present.
+void WriteHud(DisplayDevice& device, const HudFont& font, const HudValues& values);
+
+inline constexpr int HudLineCount = 4;
+// The four lines as they are written.
+struct HudText {
+  char line[HudLineCount][256];
+  int length[HudLineCount];
+};
+HudText HudTextOf(const HudValues& values);
+
+// The numbers alone on a back buffer that shows the still frame with shown written: each line of now
+// that differs has its box restored from the background (as wide as the old and the new text reach)
+// and is written again. Returns how many boxes changed, their rectangles in touched.
+int UpdateHud(DisplayDevice& device, const HudFont& font, const FullScreenPicture& background, const HudText& shown,
+              const HudText& now, SurfaceRect* touched);

@@ -48,6 +48,8 @@ class Surface {
   const Surface* Prepared(SurfaceRect sourceRect, int width, int height) const;
   // Writes that bypass Row() say so here.
   void MarkChanged() { ++version; }
+  // Moves on with every writable access: equal counts mean the pixels were not written in between.
+  std::uint32_t Version() const { return version; }
 
   SDL_Surface* Native() const { return native; }  // platform/ only
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/clock.h"
+#include "platform/present.h"
 #include "platform/window_native.h"
 
 namespace {
@@ -21,8 +22,6 @@ struct Timer {
 
 struct WindowState {
   SDL_Window* window;
-  SDL_Renderer* renderer;
-  SDL_Texture* texture;
   std::int32_t videoStarted;
   std::int32_t showsNothing;  // SDL's dummy driver: no screen anybody could look at
   int cursorCount;
@@ -64,6 +63,23 @@ std::uint32_t KeyCode(SDL_Keycode key) {
   }
 }
 
+// Whatever the window showed may be gone or the wrong size: the next present shows all of it.
+void RequestWholeAfter(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      PresentRequestWhole();
+      break;
+    default:
+      break;
+  }
+}
+
 // Takes every event the library holds and queues the ones the game sees.
 void PumpSystem() {
   if (state.window == nullptr) return;
@@ -76,13 +92,16 @@ void PumpSystem() {
         message.key = KeyCode(event.key.keysym.sym);
         break;
       case SDL_MOUSEBUTTONUP:
-        // The renderer's logical size has already turned the position into 1024 x 768 coordinates.
         message.kind = event.button.button == SDL_BUTTON_LEFT    ? MessageKind::LeftButtonUp
                        : event.button.button == SDL_BUTTON_RIGHT ? MessageKind::RightButtonUp
                                                                  : MessageKind::Other;
         message.x = event.button.x;
         message.y = event.button.y;
+        PresentToLogical(message.x, message.y);
         break;
+      case SDL_WINDOWEVENT:
+        RequestWholeAfter(event.window.event);
+        continue;
       case SDL_QUIT:  // the window's close, and SIGTERM / SIGINT, all end here
         message.kind = MessageKind::Close;
         break;
@@ -97,27 +116,23 @@ bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x800
 
 }  // namespace
 
-SDL_Renderer* WindowNativeRenderer() { return state.renderer; }
-SDL_Texture* WindowNativeScreenTexture() { return state.texture; }
 bool WindowNativeShowsNothing() { return state.showsNothing != 0; }
 void WindowNativeCollectEvents() { PumpSystem(); }
 
-bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) {
-  if (state.window != nullptr) return true;
+bool WindowConnect() {
+  if (state.videoStarted != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   state.videoStarted = 1;
+  return true;
+}
+
+bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) {
+  if (state.window != nullptr) return true;
+  if (!WindowConnect()) return false;
   SDL_Rect desktop{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
     desktop = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
   }
-  // Nearest scaling keeps every pixel of the 1024 x 768 picture sharp on a larger desktop.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-#if defined(__SANITIZE_ADDRESS__)
-  // Sanitizer builds (tests only) draw with the library's software renderer unless told otherwise: Mesa's
-  // GL driver is unloaded before the leak check runs, so its own leaks cannot be suppressed by name.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-#endif
   if (windowed != 0) desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
   state.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
                                   (windowed != 0 ? 0 : SDL_WINDOW_BORDERLESS) | SDL_WINDOW_SHOWN);
@@ -126,12 +141,7 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
     SDL_SetWindowIcon(state.window, icon);
     SDL_FreeSurface(icon);
   }
-  if (state.window != nullptr) state.renderer = SDL_CreateRenderer(state.window, -1, 0);
-  if (state.renderer != nullptr && SDL_RenderSetLogicalSize(state.renderer, ScreenWidth, ScreenHeight) == 0) {
-    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                                      ScreenHeight);
-  }
-  if (state.texture == nullptr) {
+  if (state.window == nullptr || !PresentStart(state.window)) {
     WindowClose();
     return false;
   }
@@ -140,15 +150,11 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);
-  SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(state.renderer);
-  SDL_RenderPresent(state.renderer);
   return true;
 }
 
 void WindowClose() {
-  if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
-  if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+  PresentStop();
   if (state.window != nullptr) SDL_DestroyWindow(state.window);
   const bool videoStarted = state.videoStarted != 0;
   state = WindowState{};
@@ -156,6 +162,18 @@ void WindowClose() {
 }
 
 bool WindowIsOpen() { return state.window != nullptr; }
+
+const char* WindowPresentWay() {
+  switch (PresentWayInUse()) {
+    case PresentWay::WindowSurface:
+      return "surface";
+    case PresentWay::Renderer:
+      return "renderer";
+    case PresentWay::None:
+      break;
+  }
+  return "none";
+}
 
 WindowRect WindowClientRect() {
   if (state.window == nullptr) return WindowRect{0, 0, 0, 0};

@@ -36,14 +36,19 @@ struct WindowRect {
   int bottom;
 };
 
-// Opens the one window with its renderer and screen texture, the cursor display count at 0 (hidden):
-// borderless over the whole desktop, or with windowed 1 a 1024 x 768 window of its own. The icon is a
-// BMP whose white is see-through; without it the window has none. False, with nothing left open, when
-// no window can be made (no display). Opening again while open answers true and changes nothing.
+// Opens the one window and its way of presenting (platform/present.h), the cursor display count at 0
+// (hidden): borderless over the whole desktop, or with windowed 1 a 1024 x 768 window of its own. The
+// icon is a BMP whose white is see-through; without it the window has none. False, with nothing left
+// open, when no window can be made (no display). Opening again while open answers true and changes nothing.
 bool WindowOpen(const char* title, std::int32_t windowed = 0, const char* iconFile = nullptr);
+// Connects to the display ahead of WindowOpen (while the introductory box is up), so that the window
+// opens sooner once the box is closed; false when there is no display. Undone by WindowClose.
+bool WindowConnect();
 // Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
 void WindowClose();
 bool WindowIsOpen();
+// How frames reach the window: "surface" (the window's own), "renderer", or "none" while closed.
+const char* WindowPresentWay();
 
 // The logical screen in window coordinates (0, 0, 1024, 768), and where it lies on the desktop in the
 // same units; both empty while no window is open.

@@ -8,6 +8,7 @@
 
 #include "app/game_objects.h"
 #include "app/main_loop.h"
+#include "display/frame_check.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/clock.h"
@@ -65,8 +66,12 @@ class WholeGame : public ::testing::Test {
     presents = 0;
     onPresent = nullptr;
     gameState = GameState{};
+    // Every whole game runs in the check mode: each frame composed in part is compared with a whole one.
+    FrameCheckSetEnabled(true);
   }
   void TearDown() override {
+    EXPECT_EQ(FrameCheckDiffering(), 0) << "of " << FrameCheckCompared() << " frames composed in part";
+    FrameCheckSetEnabled(false);
     ScreenSetPresentHook(nullptr);
     onPresent = nullptr;
     ClockUseReal();
@@ -253,6 +258,33 @@ TEST_F(WholeGame, BarRunsOutAtLevelOneWithoutInput) {
   EXPECT_EQ(presents, ZoomFrames + ticks + 1 + 1);
   EXPECT_LT(gameState.timeBar, 0.0f);
   EXPECT_EQ(folder.Read("result"), "0 (Level 1)") << "0 beats a negative best";
+}
+
+// Still frames in play recompose only the numbers, and each one equals a whole composition: with and
+// without a selection, around a cascade, after a level-up's zooms, while the bar runs.
+TEST_F(WholeGame, StillFramesComposedInPartEqualWholeOnes) {
+  int swappedAt = 0, leveledAt = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == ZoomFrames + 5) WindowInjectMessage(LeftUpOnCell(2, 3));  // a selection that stays
+    if (n == ZoomFrames + 20) {
+      WindowInjectMessage({MessageKind::RightButtonUp, 0, 5, 5, 0});  // dropped again
+      Move move;
+      ASSERT_TRUE(FindMove(*board, true, move));
+      WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+      WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+      swappedAt = n;
+    }
+    if (swappedAt != 0 && leveledAt == 0 && gameState.clearedCount != 0 && n > swappedAt + 100) {
+      gameState.timeBar = TimeBarMax;  // the next tick raises the level: the board zooms away and back
+      WindowInjectMessage(LeftUpOnCell(7, 1));
+      leveledAt = n;
+    }
+    if (leveledAt != 0 && n == leveledAt + ZoomFrames + 40) WindowInjectMessage(KeyUp(KeyQ));
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(gameState.level, 2u);
+  EXPECT_NE(leveledAt, 0);
+  EXPECT_GE(FrameCheckCompared(), 80) << "frames composed in part: most still frames in play";
 }
 
 TEST_F(WholeGame, CloseRequestEndsTheGameLikeQ) {

@@ -1,9 +1,12 @@
 // The real window under an X server of the test's own: a presented frame reaches the screen pixel for
 // pixel, and the server's mouse and key releases come back as messages.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <string>
 #include <vector>
@@ -42,6 +45,10 @@ class XvfbTest : public ::testing::Test {
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
+    // The suite runs these tests once for each way of presenting; the one asked for is the one in use.
+    if (const char* asked = std::getenv("TESSALY_PRESENT")) {
+      ASSERT_STREQ(WindowPresentWay(), asked);
+    }
   }
   void TearDown() override {
     WindowClose();
@@ -137,5 +144,139 @@ TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoor
   EXPECT_EQ(seen, "L320,40 R1023,-17") << "(400, 82) is (320, 40); a click on the bar lies above the screen";
   device.Release();
 }
+
+// The desktops the game meets: its own size, a taller one (bars above and below) and a wider one
+// (bars left and right). On each, a frame that changes a small area, and a window that covers the game and
+// goes away again, leave the screen showing exactly the frame.
+struct Desktop {
+  const char* name;
+  const char* screen;
+  int width;
+  int height;
+  WindowRect picture;  // where the logical screen lies
+};
+
+const Desktop Desktops[] = {
+    {"own_size", "1024x768x24", 1024, 768, {0, 0, 1024, 768}},
+    {"taller_1280x1024", "1280x1024x24", 1280, 1024, {0, 32, 1280, 992}},
+    {"wider_1920x1080", "1920x1080x24", 1920, 1080, {240, 0, 1680, 1080}},
+};
+
+void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.screen; }
+
+class DesktopTest : public XvfbTest, public ::testing::WithParamInterface<Desktop> {
+ protected:
+  DesktopTest() : XvfbTest(GetParam().screen) {}
+
+  // The logical pixel that screen pixel (x, y) of the picture shows: the one under its centre, an exact
+  // tie going to the lower one.
+  static int Source(int offset, int shownSize, int logicalSize) {
+    return static_cast<int>(std::ceil((offset + 0.5) * logicalSize / shownSize)) - 1;
+  }
+
+  // Every screen pixel against the frame: the bars black, the picture scaled. The window surface is
+  // checked pixel for pixel; a GL renderer's rounding at the edges of a scaled pixel is its own, so
+  // there the middle of each scaled pixel is checked.
+  static std::string Mismatch(const Screenshot& shot, const Surface& frame) {
+    const Desktop& d = GetParam();
+    if (shot.width != d.width || shot.height != d.height) return "no " + std::string(d.screen) + " screenshot";
+    const WindowRect& p = d.picture;
+    const int shownWidth = p.right - p.left, shownHeight = p.bottom - p.top;
+    const bool exact = std::strcmp(WindowPresentWay(), "surface") == 0 || shownWidth == ScreenWidth;
+    for (int y = 0; y < d.height; ++y) {
+      for (int x = 0; x < d.width; ++x) {
+        const bool inside = x >= p.left && x < p.right && y >= p.top && y < p.bottom;
+        std::uint32_t expected = 0;
+        if (inside) {
+          const int sx = Source(x - p.left, shownWidth, ScreenWidth), sy = Source(y - p.top, shownHeight, ScreenHeight);
+          if (!exact && (Source(x - p.left - 1, shownWidth, ScreenWidth) != sx ||
+                         Source(x - p.left + 1, shownWidth, ScreenWidth) != sx ||
+                         Source(y - p.top - 1, shownHeight, ScreenHeight) != sy ||
+                         Source(y - p.top + 1, shownHeight, ScreenHeight) != sy)) {
+            continue;  // the edge of a scaled pixel
+          }
+          expected = frame.Pixel(sx, sy);
+        }
+        if (shot.At(x, y) != expected) {
+          char text[160];
+          std::snprintf(text, sizeof text, "screen pixel %d,%d is %06X, not %06X", x, y, shot.At(x, y), expected);
+          return text;
+        }
+      }
+    }
+    return "";
+  }
+};
+
+TEST_P(DesktopTest, TheFrameASmallChangeAndAnUncoveredWindowAreShownExactly) {
+  DisplayDevice device;
+  const Screenshot first = PresentPatternAndLook(device);
+  EXPECT_EQ(Mismatch(first, *device.backBuffer), "") << "the first frame";
+
+  // A small area changes, as the time bar's number does in play: the rest stays as it was.
+  for (int y = 600; y < 661; ++y) {
+    for (int x = 180; x < 240; ++x) device.backBuffer->Row(y)[x] = 0x00FF7F;
+  }
+  device.Present();
+  PumpFor(200);
+  EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer), "") << "after a small change";
+
+  // Another client's window over the game, then gone: the game shows its frame again, unchanged.
+  const std::string cover =
+      "DISPLAY=" + server.display + " xmessage -geometry 400x300+100+100 -bg red -fg red ' ' >/dev/null 2>&1 & echo $!";
+  FILE* started = popen(cover.c_str(), "r");
+  ASSERT_NE(started, nullptr);
+  int coverPid = 0;
+  ASSERT_EQ(std::fscanf(started, "%d", &coverPid), 1);
+  pclose(started);
+  bool covered = false;
+  for (int tries = 0; tries < 100 && !covered; ++tries) {
+    PumpFor(50);
+    device.Present();
+    const Screenshot shot = TakeScreenshot(server.display);
+    covered = !shot.Empty() && shot.At(300, 200) == 0xFF0000u;
+  }
+  kill(coverPid, SIGTERM);
+  ASSERT_TRUE(covered) << "the covering window never showed";
+  bool uncovered = false;
+  std::string mismatch;
+  for (int tries = 0; tries < 20 && !uncovered; ++tries) {
+    PumpFor(100);
+    device.Present();  // the same frame as before: only the expose makes it reach the screen again
+    PumpFor(50);
+    mismatch = Mismatch(TakeScreenshot(server.display), *device.backBuffer);
+    uncovered = mismatch.empty();
+  }
+  EXPECT_TRUE(uncovered) << "after the covering window went: " << mismatch;
+  device.Release();
+}
+
+// Clicks come back in logical coordinates with the same letterbox, on the bars too.
+TEST_P(DesktopTest, ClicksComeBackInLogicalCoordinates) {
+  PumpFor(200);
+  const Desktop& d = GetParam();
+  const WindowRect& p = d.picture;
+  const double scale = static_cast<double>(p.right - p.left) / ScreenWidth;
+  const int clicks[][2] = {{p.left, p.top}, {p.left + 401, p.top + 301}, {p.right - 1, p.bottom - 1}, {5, 7}};
+  std::string commands = "DISPLAY=" + server.display + " xdotool";
+  std::string expected;
+  for (const auto& c : clicks) {
+    commands.append(" mousemove ").append(std::to_string(c[0])).append(" ").append(std::to_string(c[1]));
+    commands.append(" click 1");
+    // Truncated toward zero: a click on a bar may lie just outside 0..1023 x 0..767.
+    expected.append(" ").append(std::to_string(static_cast<int>((c[0] - p.left) / scale)));
+    expected.append(",").append(std::to_string(static_cast<int>((c[1] - p.top) / scale)));
+  }
+  ASSERT_EQ(std::system(commands.c_str()), 0);
+  std::string seen;
+  for (const Message& message : PumpFor(500)) {
+    if (message.kind == MessageKind::LeftButtonUp)
+      seen.append(" ").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::ValuesIn(Desktops),
+                         [](const ::testing::TestParamInfo<Desktop>& row) { return std::string(row.param.name); });
 
 }  // namespace

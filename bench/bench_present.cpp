@@ -1,0 +1,128 @@
+// The present itself, under an X server of its own (not the dummy driver): both ways of presenting, on
+// a 1024 x 768 and a 1920 x 1080 screen, for a frame that changes one number's box (idle play), one
+// that changes everywhere (an animation) and one that changes nothing. Per present: the median wall
+// time, and the CPU time of this process (its GL threads included) and of the X server.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "display/display_device.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "tests/support/x_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int Presents = 300;
+
+double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// User + system time of another process, in milliseconds.
+double CpuMillisecondsOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 15 && stat >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::atof(field.c_str());
+  }
+  return ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Figures {
+  double wall;     // median, ms
+  double cpu;      // this process, ms per present
+  double xServer;  // the X server, ms per present
+};
+
+enum class Change { Number, Everything, Nothing };
+
+Figures Measure(DisplayDevice& device, pid_t server, Change change) {
+  Surface& frame = *device.backBuffer;
+  const SurfaceRect box{100, 600, 256, 670};  // about the time bar's number
+  std::vector<double> walls;
+  double cpu = 0;  // around the presents only, not the drawing of the change
+  const double x0 = CpuMillisecondsOf(server);
+  for (int n = 0; n < Presents; ++n) {
+    const std::uint32_t color = n % 2 == 0 ? 0x335577 : 0x775533;
+    if (change == Change::Number) {
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) frame.Row(y)[x] = color ^ static_cast<std::uint32_t>(x & y);
+    } else if (change == Change::Everything) {
+      for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) frame.Row(y)[x] = color ^ static_cast<std::uint32_t>(x ^ y);
+    }
+    const double cpu0 = ProcessCpuMilliseconds();
+    const Clock::time_point start = Clock::now();
+    if (change == Change::Everything) {
+      device.Present();
+    } else {
+      device.PresentTouched(&box, 1);
+    }
+    walls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    cpu += ProcessCpuMilliseconds() - cpu0;
+  }
+  cpu /= Presents;
+  const double xServer = (CpuMillisecondsOf(server) - x0) / Presents;
+  std::sort(walls.begin(), walls.end());
+  return Figures{walls[walls.size() / 2], cpu, xServer};
+}
+
+}  // namespace
+
+int main() {
+  unsetenv("SDL_VIDEODRIVER");
+  std::printf(
+      "present, %d frames each, under Xvfb; ms per present: median wall, CPU of this process, of the X "
+      "server\n",
+      Presents);
+  const char* changes[] = {"one number's box", "the whole frame", "nothing"};
+  for (const char* screen : {"1024x768x24", "1920x1080x24"}) {
+    XServer server(screen);
+    if (server.display.empty()) {
+      std::fprintf(stderr, "bench_present: Xvfb did not start\n");
+      return 1;
+    }
+    setenv("DISPLAY", server.display.c_str(), 1);
+    std::printf("screen %s\n", screen);
+    Figures figures[2][3];
+    const char* ways[] = {"surface", "renderer"};
+    for (int round = 0; round < 2; ++round) {  // interleaved: each way twice, the second round kept
+      for (int way = 0; way < 2; ++way) {
+        setenv("TESSALY_PRESENT", ways[way], 1);
+        if (!WindowOpen("Quillmark Tessaly")) {
+          std::fprintf(stderr, "bench_present: no window\n");
+          return 1;
+        }
+        DisplayDevice device;
+        device.Create();
+        device.CaptureWindowRects();
+        device.Present();
+        for (int change = 0; change < 3; ++change) {
+          figures[way][change] = Measure(device, server.pid, static_cast<Change>(change));
+        }
+        device.Release();
+        WindowClose();
+      }
+    }
+    for (int change = 0; change < 3; ++change) {
+      const Figures& s = figures[0][change];
+      const Figures& r = figures[1][change];
+      std::printf("  %-18s surface  %7.3f %7.3f %7.3f   renderer %7.3f %7.3f %7.3f   CPU ratio (both processes) %.3f\n",
+                  changes[change], s.wall, s.cpu, s.xServer, r.wall, r.cpu, r.xServer,
+                  (s.cpu + s.xServer) / (r.cpu + r.xServer));
+    }
+  }
+  unsetenv("TESSALY_PRESENT");
+  return 0;
+}
