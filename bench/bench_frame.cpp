@@ -21,6 +21,7 @@
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/surface.h"
+#include "platform/test_doors.h"
 #include "platform/window.h"
 
 namespace {
@@ -118,23 +119,27 @@ int main() {
   for (int round = 0; round < Rounds; ++round) {
     Clock::time_point start = Clock::now();
     for (int index = 0; index < CellCount; ++index) {
-      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize), 0, 0};
+      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize),
+                           0, 0};
       SurfaceBlitScaled(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + CellSize, to.top + CellSize},
                         *unprepared[board->cells[index]], SurfaceRect{0, 0, GemShownSize, GemShownSize});
     }
     loop.push_back(Milliseconds(Clock::now() - start));
     start = Clock::now();
     for (int index = 0; index < CellCount; ++index) {
-      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize), 0, 0};
+      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize),
+                           0, 0};
       SurfaceBlitScaled(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + CellSize, to.top + CellSize},
                         *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, GemShownSize, GemShownSize});
     }
     ours.push_back(Milliseconds(Clock::now() - start));
     start = Clock::now();
     for (int index = 0; index < CellCount; ++index) {
-      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize), 0, 0};
-      SurfaceBlitScaledByLibrary(*device.backBuffer, SurfaceRect{to.left, to.top, to.left + CellSize, to.top + CellSize},
-                                 *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, GemShownSize, GemShownSize});
+      const SurfaceRect to{BoardOriginX + CellSize * (index % BoardSize), BoardOriginY + CellSize * (index / BoardSize),
+                           0, 0};
+      SurfaceBlitScaledByLibrary(
+          *device.backBuffer, SurfaceRect{to.left, to.top, to.left + CellSize, to.top + CellSize},
+          *sprites->surfaces[board->cells[index]], SurfaceRect{0, 0, GemShownSize, GemShownSize});
     }
     library.push_back(Milliseconds(Clock::now() - start));
   }

@@ -1,7 +1,7 @@
-#include "platform/frame_changes.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/frame_changes_internal.h"
 
 void FrameChanges::TakeWhole(const Surface& frame) {
   for (int y = 0; y < ScreenHeight; ++y) std::memcpy(last[y], frame.Row(y), sizeof last[y]);

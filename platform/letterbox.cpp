@@ -1,4 +1,4 @@
-#include "platform/letterbox.h"
+#include "platform/letterbox_internal.h"
 
 namespace {
 

@@ -4,11 +4,9 @@
 
 #include <cstdio>
 
-#include "platform/clock.h"
+#include "platform/test_doors_internal.h"
 
 namespace {
-
-void (*boxHook)(const char* title, const char* text) = nullptr;
 
 // Length of the well-formed UTF-8 sequence at text, or 0 when it is none.
 int Utf8Length(const unsigned char* text) {
@@ -67,13 +65,11 @@ std::string MessageBoxLayoutText(const char* text) {
 }
 
 void MessageBoxWarning(const char* title, const char* text) {
-  if (boxHook != nullptr) boxHook(title, text);
-  if (ClockIsVirtual()) return;
+  if (testDoors.messageBoxHook != nullptr) testDoors.messageBoxHook(title, text);
+  if (testDoors.clockVirtual != 0) return;
   const std::string shownTitle = MessageBoxLayoutText(title);
   const std::string shownText = MessageBoxLayoutText(text);
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, shownTitle.c_str(), shownText.c_str(), nullptr) != 0) {
     std::fprintf(stderr, "%s\n%s\n", shownTitle.c_str(), shownText.c_str());
   }
 }
-
-void MessageBoxSetHook(void (*hook)(const char* title, const char* text)) { boxHook = hook; }

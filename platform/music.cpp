@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/music_sink.h"
+#include "platform/test_doors_internal.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
   music.bus = gst_element_get_bus(music.playbin);
   music.loop = loop;
   g_object_set(music.playbin, "flags", PlayFlagAudio | PlayFlagSoftVolume, "uri", music.uri, nullptr);
-  if (GstElement* sink = MusicMakeSink()) g_object_set(music.playbin, "audio-sink", sink, nullptr);
+  if (GstElement* sink = testDoors.makeMusicSink != nullptr ? testDoors.makeMusicSink() : nullptr)
+    g_object_set(music.playbin, "audio-sink", sink, nullptr);
   g_signal_connect(music.playbin, "source-setup", G_CALLBACK(OnSourceSetup), nullptr);
   if (loop) g_signal_connect(music.playbin, "about-to-finish", G_CALLBACK(OnAboutToFinish), nullptr);
 

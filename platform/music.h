@@ -1,5 +1,5 @@
-// The music, standing in for the closed library's streams: one GStreamer playbin playing a file in a
-// gapless loop or an internet address passed through. Opens are bounded, the bus is drained from the
+// The music over GStreamer: one playbin playing a file in a gapless loop or an internet stream as it
+// is. Opens are bounded, the bus is drained from the
 // game's thread (no GLib main loop), an error ends the music and never the game. With no sound device
 // GStreamer falls back to a fake sink and the music plays silently. Every call returns and does
 // nothing harmful when the music is not open.
@@ -39,14 +39,3 @@ void MusicClose();
 // Volume on the scale 0..100, as desktop mixers show it (cubic). 0 when no music is open.
 std::int32_t MusicGetVolume();
 void MusicSetVolume(std::int32_t volume);
-
-// Tests: from the next open on, the music goes to a fake sink that keeps real time and has a probe.
-void MusicUseFakeSink();
-// What the probe has seen since the last reset: decoded frames (stereo, 44100 Hz) and the
-// largest magnitude of a 16-bit sample.
-struct MusicProbe {
-  std::uint64_t frames;
-  std::int32_t peak;
-};
-MusicProbe MusicReadProbe();
-void MusicResetProbe();

@@ -1,14 +1,15 @@
-// The test seam of the music: a fake sink that keeps real time, with a probe on the decoded audio.
+// The music's test door: a fake sink that keeps real time, with a probe on the decoded audio.
+#include <gst/gst.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/music.h"
-#include "platform/music_sink.h"
+#include "platform/test_doors.h"
+#include "platform/test_doors_internal.h"
 
 namespace {
 
-std::atomic<std::int32_t> useFakeSink{0};
 std::atomic<std::uint64_t> probeFrames{0};
 std::atomic<std::int32_t> probePeak{0};
 
@@ -34,19 +35,7 @@ GstPadProbeReturn OnSinkBuffer(GstPad*, GstPadProbeInfo* info, gpointer) {
   return GST_PAD_PROBE_OK;
 }
 
-}  // namespace
-
-void MusicUseFakeSink() { useFakeSink = 1; }
-
-MusicProbe MusicReadProbe() { return {probeFrames.load(), probePeak.load()}; }
-
-void MusicResetProbe() {
-  probeFrames = 0;
-  probePeak = 0;
-}
-
-GstElement* MusicMakeSink() {
-  if (!useFakeSink) return nullptr;
+GstElement* MakeFakeSink() {
   GstElement* sink = gst_parse_bin_from_description(
       "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
       "fakesink name=probe sync=true",
@@ -60,4 +49,15 @@ GstElement* MusicMakeSink() {
   }
   if (fake != nullptr) gst_object_unref(fake);
   return sink;
+}
+
+}  // namespace
+
+void MusicUseFakeSink() { testDoors.makeMusicSink = MakeFakeSink; }
+
+MusicProbe MusicReadProbe() { return {probeFrames.load(), probePeak.load()}; }
+
+void MusicResetProbe() {
+  probeFrames = 0;
+  probePeak = 0;
 }

@@ -1,8 +1,8 @@
-#include "platform/present.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/present_internal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A renderer with one streaming texture, where the driver has no window surface of its own: only the
 // changed rectangles are uploaded, and every present draws the whole picture into the letterbox.
-#include "platform/letterbox.h"
-#include "platform/present.h"
+#include "platform/letterbox_internal.h"
+#include "platform/present_internal.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // here, only for the changed rectangles, through tables of which logical pixel each window pixel shows.
 #include <cstring>
 
-#include "platform/letterbox.h"
-#include "platform/present.h"
+#include "platform/letterbox_internal.h"
+#include "platform/present_internal.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "platform/screen.h"
 
-#include "platform/frame_changes.h"
-#include "platform/present.h"
+#include "platform/frame_changes_internal.h"
+#include "platform/present_internal.h"
+#include "platform/test_doors_internal.h"
 #include "platform/window.h"
-#include "platform/window_native.h"
+#include "platform/window_internal.h"
 
 namespace {
 
-void (*presentHook)(const Surface& frame) = nullptr;
 FrameChanges changes;  // 3 MB: the last frame shown, kept here once
 SurfaceRect changed[ChangeRectCapacity];
 
@@ -20,9 +20,9 @@ void ScreenPresent(const Surface& frame) {
 
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count) {
   if (!frame.HasPixels()) return;
-  if (presentHook != nullptr) presentHook(frame);
-  WindowNativeCollectEvents();
-  if (WindowNativeShowsNothing() || PresentWayInUse() == PresentWay::None) return;
+  if (testDoors.presentHook != nullptr) testDoors.presentHook(frame);
+  WindowCollectEvents();
+  if (WindowShowsNothing() || PresentWayInUse() == PresentWay::None) return;
   if (frame.Width() != ScreenWidth || frame.Height() != ScreenHeight) return;
   if (PresentTakeWholeRequest()) {
     changes.TakeWhole(frame);
@@ -32,5 +32,3 @@ void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int 
   const int n = changes.Find(frame, touched, count, changed);
   if (n > 0) PresentShow(frame, changed, n, false);
 }
-
-void ScreenSetPresentHook(void (*hook)(const Surface& frame)) { presentHook = hook; }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/test_doors_internal.h"
+
 // The surfaces' format: 32 bits, 0x00RRGGBB; the top byte is never looked at.
 static constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_RGB888;
 
@@ -59,8 +61,6 @@ class Bitmap {
 
 namespace {
 
-std::int32_t failConversions = 0;
-
 bool Writable(const Surface& target) { return target.HasPixels() && target.IsAccessOpen() == 0; }
 
 bool Inside(SurfaceRect r, int width, int height) {
@@ -86,7 +86,7 @@ int BitmapWidth(const Bitmap& bitmap) { return bitmap.picture->w; }
 int BitmapHeight(const Bitmap& bitmap) { return bitmap.picture->h; }
 
 Surface* BitmapConvert(const Bitmap& bitmap) {
-  if (failConversions != 0) return nullptr;
+  if (testDoors.failConversions != 0) return nullptr;
   Surface* converted = new Surface(bitmap.picture->w, bitmap.picture->h, 0);
   // A copy, not a mix: a 32-bit file's alpha channel must not blend the picture into black.
   SDL_SetSurfaceBlendMode(bitmap.picture, SDL_BLENDMODE_NONE);
@@ -95,17 +95,6 @@ Surface* BitmapConvert(const Bitmap& bitmap) {
     return nullptr;
   }
   return converted;
-}
-
-void BitmapFailConversions(std::int32_t flag) { failConversions = flag != 0 ? 1 : 0; }
-
-bool SurfaceSaveBitmap(const Surface& surface, const char* file) {
-  if (!surface.HasPixels()) return false;
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface.Native(), SDL_PIXELFORMAT_BGR24, 0);
-  if (rgb == nullptr) return false;
-  const bool saved = SDL_SaveBMP(rgb, file) == 0;
-  SDL_FreeSurface(rgb);
-  return saved;
 }
 
 void SurfaceFill(Surface& target, std::uint32_t color) {
@@ -285,16 +274,4 @@ bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, Surface
     }
   }
   return true;
-}
-
-bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const Surface& source,
-                                SurfaceRect sourceRect) {
-  if (!Writable(target) || !source.HasPixels()) return false;
-  if (!Inside(destination, target.Width(), target.Height())) return false;
-  SDL_Rect from{sourceRect.left, sourceRect.top, sourceRect.right - sourceRect.left,
-                sourceRect.bottom - sourceRect.top};
-  SDL_Rect to{destination.left, destination.top, destination.right - destination.left,
-              destination.bottom - destination.top};
-  target.MarkChanged();
-  return SDL_BlitScaled(source.Native(), &from, target.Native(), &to) == 0;
 }

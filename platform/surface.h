@@ -1,4 +1,4 @@
-// Off-screen 32-bit pictures and the blits between them: stands in for the video card's surfaces.
+// Off-screen 32-bit pictures, the pictures read from files, and our own blits between them.
 // Pixels are 0x00RRGGBB; a keyed source skips pixels of exactly 0xFFFFFF; a blit whose destination is
 // empty or not wholly inside its target draws nothing and answers false.
 #pragma once
@@ -81,11 +81,6 @@ int BitmapWidth(const Bitmap& bitmap);
 int BitmapHeight(const Bitmap& bitmap);
 // The bitmap converted to the surfaces' 32-bit format, made once per picture; null when that fails.
 Surface* BitmapConvert(const Bitmap& bitmap);
-// Tests: flag, makes every BitmapConvert fail as when memory runs out.
-void BitmapFailConversions(std::int32_t flag);
-
-// Writes a surface as a 24-bit BMP (tests and the benchmark make their pictures this way).
-bool SurfaceSaveBitmap(const Surface& surface, const char* file);
 
 void SurfaceFill(Surface& target, std::uint32_t color);
 // Copies source's pixels from (sourceX, sourceY) onto target from (0, 0), unscaled and unkeyed, as
@@ -98,6 +93,3 @@ bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int so
 bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect);
 // Unscaled blit of sourceRect with its top-left corner at (x, y); same refusals as the scaled blit.
 bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect);
-// The library's own keyed scaler, for the benchmark's comparison only (measured ~14 ms for 100 gems).
-bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const Surface& source,
-                                SurfaceRect sourceRect);

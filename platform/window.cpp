@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "platform/clock.h"
-#include "platform/present.h"
-#include "platform/window_native.h"
+#include "platform/present_internal.h"
+#include "platform/window_internal.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x800
 
 }  // namespace
 
-bool WindowNativeShowsNothing() { return state.showsNothing != 0; }
-void WindowNativeCollectEvents() { PumpSystem(); }
+bool WindowShowsNothing() { return state.showsNothing != 0; }
+void WindowCollectEvents() { PumpSystem(); }
 
 bool WindowConnect() {
   if (state.videoStarted != 0) return true;
@@ -237,7 +237,7 @@ int WindowShowCursor() {
   return state.cursorCount;
 }
 
-void WindowInjectMessage(const Message& message) {
+void WindowQueueMessage(const Message& message) {
   PumpSystem();  // what the system already holds came first
   QueuePush(message);
 }

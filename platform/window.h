@@ -1,6 +1,6 @@
-// The game window and its message queue: stands in for the system's window, message pump and window
-// timers. One borderless window covers the desktop and shows a 1024 x 768 logical screen (letterboxed,
-// nearest scaling); input comes back in those logical coordinates. Timers are synthesised in the pump.
+// The window and its input queue over SDL: one borderless window over the desktop (or a 1024 x 768 one)
+// shows the 1024 x 768 logical screen, letterboxed with nearest scaling; input comes back in those logical
+// coordinates, and the game's timers are made in the pump from the clock.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +36,10 @@ struct WindowRect {
   int bottom;
 };
 
-// Opens the one window and its way of presenting (platform/present.h), the cursor display count at 0
-// (hidden): borderless over the whole desktop, or with windowed 1 a 1024 x 768 window of its own. The
-// icon is a BMP whose white is see-through; without it the window has none. False, with nothing left
-// open, when no window can be made (no display). Opening again while open answers true and changes nothing.
+// Opens the one window and its way of presenting, the cursor display count at 0 (hidden): borderless over the whole
+// desktop, or with windowed 1 a 1024 x 768 window of its own. The icon is a BMP whose white is see-through; without it
+// the window has none. False, with nothing left open, when no window can be made (no display). Opening again while open
+// answers true and changes nothing.
 bool WindowOpen(const char* title, std::int32_t windowed = 0, const char* iconFile = nullptr);
 // Connects to the display ahead of WindowOpen (while the introductory box is up), so that the window
 // opens sooner once the box is closed; false when there is no display. Undone by WindowClose.
@@ -68,6 +68,3 @@ void WindowStopTimer(std::uintptr_t id);
 
 // Raises the cursor display count and returns it; the cursor is visible while the count is 1 or more.
 int WindowShowCursor();
-
-// Tests: queued behind the input already waiting, as if it came from the system.
-void WindowInjectMessage(const Message& message);

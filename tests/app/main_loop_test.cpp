@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/music.h"
 #include "platform/screen.h"
+#include "platform/test_doors.h"
 #include "platform/window.h"
 #include "play_folder.h"
 #include "tests/support/board_moves.h"

@@ -11,6 +11,7 @@
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/music.h"
+#include "platform/test_doors.h"
 #include "platform/window.h"
 #include "tests/support/level_sound.h"
 #include "tests/support/play_folder.h"

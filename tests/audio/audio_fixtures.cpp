@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/music.h"
+#include "platform/test_doors.h"
 
 void UseHeadlessAudio(const char* sdlDriver) {
   setenv("SDL_AUDIODRIVER", sdlDriver, 1);

@@ -12,6 +12,7 @@
 #include "audio/music_source.h"
 #include "platform/clock.h"
 #include "platform/music.h"
+#include "platform/test_doors.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/audio/loopback_server.h"
 #include "tests/audio/row_name.h"

@@ -10,6 +10,7 @@
 
 #include "audio/audio.h"
 #include "platform/music.h"
+#include "platform/test_doors.h"
 #include "tests/audio/audio_fixtures.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "display/display_device.h"
 #include "display/frame_check.h"
 #include "display/still_frame.h"
-#include "platform/frame_changes.h"
-#include "platform/letterbox.h"
+#include "platform/frame_changes_internal.h"
+#include "platform/letterbox_internal.h"
 #include "platform/surface.h"
 
 namespace {

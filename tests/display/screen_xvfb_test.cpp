@@ -14,6 +14,7 @@
 #include "display/display_device.h"
 #include "platform/clock.h"
 #include "platform/surface.h"
+#include "platform/test_doors.h"
 #include "platform/window.h"
 #include "tests/support/message_text.h"
 #include "tests/support/screenshot.h"

@@ -11,6 +11,7 @@
 #include "display_fixtures.h"
 #include "game/screen_layout.h"
 #include "platform/surface.h"
+#include "platform/test_doors.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The window's message queue and timers on the virtual clock, the dummy screen, and the warning box.
+#include "platform/test_doors.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/surface.h"
+#include "platform/test_doors.h"
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

@@ -1,13 +1,15 @@
 // platform/ only: what the screen's present asks of the window.
 #pragma once
 
-#include <SDL.h>
+#include "platform/window.h"
 
 // True under SDL's dummy video driver (headless tests): a present there reaches no one, so it stops
 // at the test hook instead of rendering a frame nobody sees (about 2 ms of a 3.5 ms test frame).
-bool WindowNativeShowsNothing();
+bool WindowShowsNothing();
 // Takes what the system holds for the window into the game's queue without handing anything out:
 // input made while the game takes none (its animations) waits there, in order, for the next pump.
 // Left in the system's hands until the first pump, a click made before the window's first events
 // were read was lost (seen under Xvfb), and a desktop may take an unread window for a hung one.
-void WindowNativeCollectEvents();
+void WindowCollectEvents();
+// Queues message behind the input the system already holds, as if it came from the system.
+void WindowQueueMessage(const Message& message);

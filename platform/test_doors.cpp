@@ -1,0 +1,52 @@
+// The doors of the clock, the screen, the window, the message box and the pictures for tests
+// (platform/test_doors.h); the music's is in music_fake_sink.cpp.
+#include "platform/test_doors.h"
+
+#include <SDL.h>
+
+#include "platform/test_doors_internal.h"
+#include "platform/window_internal.h"
+
+void ClockUseVirtual(std::uint32_t start) {
+  testDoors.clockVirtual = 1;
+  testDoors.clockTicks = start;
+}
+
+void ClockUseReal() { testDoors.clockVirtual = 0; }
+
+void ClockAdvance(std::uint32_t milliseconds) {
+  if (testDoors.clockVirtual != 0) testDoors.clockTicks += milliseconds;  // unsigned: wraps like the real count
+}
+
+void ScreenSetPresentHook(void (*hook)(const Surface& frame)) { testDoors.presentHook = hook; }
+
+void WindowInjectMessage(const Message& message) { WindowQueueMessage(message); }
+
+void MessageBoxSetHook(void (*hook)(const char* title, const char* text)) { testDoors.messageBoxHook = hook; }
+
+void BitmapFailConversions(std::int32_t flag) { testDoors.failConversions = flag != 0 ? 1 : 0; }
+
+bool SurfaceSaveBitmap(const Surface& surface, const char* file) {
+  if (!surface.HasPixels()) return false;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface.Native(), SDL_PIXELFORMAT_BGR24, 0);
+  if (rgb == nullptr) return false;
+  const bool saved = SDL_SaveBMP(rgb, file) == 0;
+  SDL_FreeSurface(rgb);
+  return saved;
+}
+
+bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const Surface& source,
+                                SurfaceRect sourceRect) {
+  // The same refusals as our own blits.
+  if (!target.HasPixels() || target.IsAccessOpen() != 0 || !source.HasPixels()) return false;
+  if (destination.left >= destination.right || destination.top >= destination.bottom || destination.left < 0 ||
+      destination.top < 0 || destination.right > target.Width() || destination.bottom > target.Height()) {
+    return false;
+  }
+  SDL_Rect from{sourceRect.left, sourceRect.top, sourceRect.right - sourceRect.left,
+                sourceRect.bottom - sourceRect.top};
+  SDL_Rect to{destination.left, destination.top, destination.right - destination.left,
+              destination.bottom - destination.top};
+  target.MarkChanged();
+  return SDL_BlitScaled(source.Native(), &from, target.Native(), &to) == 0;
+}

@@ -1,0 +1,44 @@
+// What only tests and benchmarks use of the platform: the virtual clock, the present hook, injected
+// input, the fake music output, the message box's hook, failing conversions, and picture writing. Link
+// the platform_test_doors library; the game links none of it, and its public headers declare none of it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/surface.h"
+#include "platform/window.h"
+
+// From now on the clock reads `start` and moves only by sleeps and advances; the message box then
+// returns at once, as if the player had closed it.
+void ClockUseVirtual(std::uint32_t start);
+void ClockUseReal();
+// Virtual mode only: moves the count forward without a sleep (the world's time passing).
+void ClockAdvance(std::uint32_t milliseconds);
+
+// Called with every presented frame, window or not. Null removes it.
+void ScreenSetPresentHook(void (*hook)(const Surface& frame));
+
+// Queued behind the input already waiting, as if it came from the system.
+void WindowInjectMessage(const Message& message);
+
+// Sees the title and the text of every box as given, in every mode. Null removes it.
+void MessageBoxSetHook(void (*hook)(const char* title, const char* text));
+
+// flag: makes every BitmapConvert fail as when memory runs out.
+void BitmapFailConversions(std::int32_t flag);
+// Writes a surface as a 24-bit BMP: tests and benchmarks make their pictures this way.
+bool SurfaceSaveBitmap(const Surface& surface, const char* file);
+// The library's own keyed scaler, for the benchmark's comparison only (measured ~14 ms for 100 gems).
+bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const Surface& source,
+                                SurfaceRect sourceRect);
+
+// From the next open on, the music goes to a fake sink that keeps real time and has a probe.
+void MusicUseFakeSink();
+// What the probe has seen since the last reset: decoded frames (stereo, 44100 Hz) and the largest
+// magnitude of a 16-bit sample.
+struct MusicProbe {
+  std::uint64_t frames;
+  std::int32_t peak;
+};
+MusicProbe MusicReadProbe();
+void MusicResetProbe();

@@ -1,0 +1,3 @@
+#include "platform/test_doors_internal.h"
+
+TestDoors testDoors{};

@@ -1,0 +1,19 @@
+// platform/ only: the state behind the test doors (platform/test_doors.h). The services read it; only the
+// doors, which are linked into tests and benchmarks alone, write it. All of it is off in the game.
+#pragma once
+
+#include <cstdint>
+
+class Surface;
+typedef struct _GstElement GstElement;
+
+struct TestDoors {
+  std::int32_t clockVirtual;  // flag: the clock reads clockTicks and moves only by sleeps and advances
+  std::uint32_t clockTicks;
+  void (*presentHook)(const Surface& frame);
+  void (*messageBoxHook)(const char* title, const char* text);
+  std::int32_t failConversions;    // flag: every BitmapConvert fails as when memory runs out
+  GstElement* (*makeMusicSink)();  // the audio sink of a new playbin; null leaves playbin's own choice
+};
+
+extern TestDoors testDoors;

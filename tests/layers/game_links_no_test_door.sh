@@ -1,0 +1,20 @@
+#!/bin/sh
+# The game's executable holds none of the test doors: every function platform/test_doors.h declares
+# must be missing from its symbols.
+# Usage: tests/layers/game_links_no_test_door.sh path/to/tessaly path/to/platform/test_doors.h
+set -eu
+
+game="$1"
+doors="$2"
+names=$(sed -n 's/^[A-Za-z][A-Za-z0-9_:<>* ]* \([A-Z][A-Za-z0-9]*\)(.*/\1/p' "$doors")
+[ -n "$names" ] || { echo "no door found in $doors" >&2; exit 2; }
+symbols=$(nm --defined-only -C "$game")
+found=0
+for name in $names; do
+  if printf '%s\n' "$symbols" | grep -q "[ :]$name("; then
+    echo "the game links the test door $name"
+    found=1
+  fi
+done
+[ "$found" -eq 0 ] && echo "none of $(echo $names | wc -w) test doors is in $game"
+exit "$found"
