@@ -12,6 +12,7 @@
 #include "display/selection_mark.h"
 #include "game/board.h"
 #include "platform/clock.h"
+#include "platform/display_loss.h"
 #include "platform/window.h"
 
 namespace {
@@ -96,6 +97,9 @@ void RunFrame(const HudFont& font) {
   while (ClockTicks() - frameStart < FrameMilliseconds) ClockSleep(1);  // unsigned: survives the wrap
 }
 
+// The display went away in the middle of a game: the score is kept as the results screen keeps it.
+void KeepScoreOfLostGame() { KeepBestScore(gameState.score, gameState.level); }
+
 }  // namespace
 
 int RunGame() {
@@ -107,6 +111,7 @@ int RunGame() {
     const HudFont font;  // made after start-up, deleted after the results screen
     displayDevice.CaptureWindowRects();
     gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
+    DisplayLossSetCallback(KeepScoreOfLostGame);
     while (gameState.quitRequested == 0) RunFrame(font);
     WindowStopTimer(gameTimer);
     ShowResults(font, gameState.score, gameState.level);

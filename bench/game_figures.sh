@@ -11,7 +11,7 @@ cp "$build/music" "$play/music"
 : > "$play/result"
 
 exec 3>"$play/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null &
 xvfb=$!
 while [ ! -s "$play/display" ]; do sleep 0.05; done
 export DISPLAY=":$(cat "$play/display")"

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/clock.h"
+#include "platform/display_loss.h"
 #include "platform/window_native.h"
 
 namespace {
@@ -95,6 +96,24 @@ void PumpSystem() {
 
 bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x80000000u; }
 
+// With no display to reach, the library falls through to drivers that draw into memory nobody sees
+// (offscreen, dummy) and the game played blind for two minutes. Those count only when asked for by name
+// (SDL_VIDEODRIVER, possibly a comma-separated list), as the headless tests do.
+bool DriverShowsAPerson() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::size_t length = SDL_strlen(driver);
+  for (const char* at = asked; at != nullptr && *at != '\0';) {
+    const char* end = SDL_strchr(at, ',');
+    const std::size_t itemLength = end != nullptr ? static_cast<std::size_t>(end - at) : SDL_strlen(at);
+    if (itemLength == length && SDL_strncasecmp(at, driver, length) == 0) return true;
+    at = end != nullptr ? end + 1 : nullptr;
+  }
+  return false;
+}
+
 }  // namespace
 
 SDL_Renderer* WindowNativeRenderer() { return state.renderer; }
@@ -106,6 +125,10 @@ bool WindowOpen(const char* title) {
   if (state.window != nullptr) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   state.videoStarted = 1;
+  if (!DriverShowsAPerson()) {
+    WindowClose();
+    return false;
+  }
   SDL_Rect desktop{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
     desktop = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
@@ -131,6 +154,7 @@ bool WindowOpen(const char* title) {
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   state.showsNothing = driver != nullptr && SDL_strcmp(driver, "dummy") == 0 ? 1 : 0;
+  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) DisplayLossWatchX11();
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);

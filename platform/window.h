@@ -38,8 +38,9 @@ struct WindowRect {
 };
 
 // Opens the one window with its renderer and screen texture, the cursor display count at 0 (hidden).
-// False, with nothing left open, when no window can be made (no display). Opening again while open
-// answers true and changes nothing.
+// False, with nothing left open, when no window can be made (no display), or only one nobody would see:
+// the offscreen and dummy drivers count only when SDL_VIDEODRIVER names them.
+// Opening again while open answers true and changes nothing.
 bool WindowOpen(const char* title);
 // Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
 void WindowClose();
