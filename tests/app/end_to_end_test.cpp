@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -264,6 +265,8 @@ constexpr OddFile OddFiles[] = {
     {"ClickSoundIsAFifo", "res/beep", nullptr, true},
 };
 
+void PrintTo(const OddFile& row, std::ostream* out) { *out << row.name; }
+
 class NotARegularFile : public EndToEnd, public ::testing::WithParamInterface<OddFile> {};
 
 TEST_P(NotARegularFile, NeverHoldsUpTheGame) {
@@ -299,6 +302,8 @@ struct DisplayEnd {
   int status;
   const char* said;  // on standard error, or null
 };
+
+void PrintTo(const DisplayEnd& row, std::ostream* out) { *out << row.name; }
 
 class GameEnds : public EndToEnd, public ::testing::WithParamInterface<DisplayEnd> {};
 
@@ -361,6 +366,8 @@ const ClosedError ClosedErrors[] = {
        close(ends[1]);
      }},
 };
+
+void PrintTo(const ClosedError& row, std::ostream* out) { *out << row.name; }
 
 class StandardError : public EndToEnd, public ::testing::WithParamInterface<ClosedError> {};
 
