@@ -357,6 +357,12 @@ struct ClosedError {
 
 const ClosedError ClosedErrors[] = {
     {"Closed", [] { close(2); }},
+    {"AllThreeClosed",
+     [] {
+       close(0);
+       close(1);
+       close(2);
+     }},
     {"PipeWithoutReader",
      [] {
        int ends[2];

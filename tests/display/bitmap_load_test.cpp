@@ -42,6 +42,21 @@ std::string BmpClaiming(std::int32_t width, std::int32_t height, std::uint16_t b
   return bytes;
 }
 
+// The same with the oldest, 12-byte header: 16-bit sides.
+std::string CoreBmpClaiming(std::uint16_t width, std::uint16_t height, std::size_t pixelBytes) {
+  std::string bytes(26 + pixelBytes, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutLittle(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
+  PutLittle(bytes, 10, 26, 4);
+  PutLittle(bytes, 14, 12, 4);
+  PutLittle(bytes, 18, width, 2);
+  PutLittle(bytes, 20, height, 2);
+  PutLittle(bytes, 22, 1, 2);
+  PutLittle(bytes, 24, 24, 2);
+  return bytes;
+}
+
 class BitmapLoadTest : public ::testing::Test {
  protected:
   PlayFolder folder;
@@ -60,6 +75,8 @@ TEST_F(BitmapLoadTest, AHeaderClaimingMoreThanTheGameUsesOrTheFileHoldsIsRefused
       {"4097 x 2, the pixels all there", BmpClaiming(4097, 2, 24, 0, 4100 * 3 * 2)},
       {"1024 x 768, 24-bit, one row short", BmpClaiming(1024, 768, 24, 0, 1024 * 3 * 767)},
       {"1024 x 768, 32-bit bit fields in 24-bit room", BmpClaiming(1024, 768, 32, 3, 1024 * 3 * 768)},
+      {"65535 x 65535, the oldest header", CoreBmpClaiming(65535, 65535, 100)},
+      {"1024 x 768, the oldest header, half the pixels", CoreBmpClaiming(1024, 768, 1024 * 3 * 384)},
   };
   for (const Case& c : cases) {
     folder.Write("res/lying", c.bytes);
