@@ -82,7 +82,8 @@ bool BestScoreFileOpen(const char* path, BestScoreFile& file) {
     const int fd = open(path, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat opened;
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || (opened.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        (opened.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       close(fd);
       return false;
     }

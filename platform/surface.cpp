@@ -70,10 +70,6 @@ bool Inside(SurfaceRect r, int width, int height) {
   return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
 }
 
-}  // namespace
-
-namespace {
-
 std::uint32_t ReadLittle(const unsigned char* at, int bytes) {
   std::uint32_t value = 0;
   for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];

@@ -97,7 +97,7 @@ void PumpSystem() {
 bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x80000000u; }
 
 // With no display to reach, the library falls through to drivers that draw into memory nobody sees
-// (offscreen, dummy) and the game played blind for two minutes. Those count only when asked for by name
+// (offscreen, dummy), and a whole game would play unseen. Those count only when asked for by name
 // (SDL_VIDEODRIVER, possibly a comma-separated list), as the headless tests do.
 bool DriverShowsAPerson() {
   const char* driver = SDL_GetCurrentVideoDriver();
