@@ -38,6 +38,27 @@ void FolderOf(const char* path, char (&folder)[PATH_MAX]) {
   }
 }
 
+// The fallback where no atomic replace can be made: the file's own blocks rewritten. One short write from
+// the start, then the file cut to the new length. A power cut in the write may tear it (a single write of
+// a few bytes into one block rarely does); between the write and the cut the new text stands before the
+// old one's tail, and as every score text ends with ")" its leading number is already the new one.
+bool RewriteInPlace(const char* target, const struct stat& old, const char* text, std::size_t length) {
+  const int fd = open(target, O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat opened;
+  bool done = fstat(fd, &opened) == 0 && opened.st_ino == old.st_ino && opened.st_dev == old.st_dev;
+  if (done) {
+    const ssize_t written = pwrite(fd, text, length, 0);
+    if (written >= 0 && static_cast<std::size_t>(written) != length) errno = EIO;
+    done = written >= 0 && static_cast<std::size_t>(written) == length &&
+           ftruncate(fd, static_cast<off_t>(length)) == 0 && fsync(fd) == 0;
+  }
+  const int failure = errno;
+  const bool closed = close(fd) == 0;
+  errno = failure;
+  return done && closed;
+}
+
 }  // namespace
 
 std::int32_t ReadLeadingInteger(const char* text) {
@@ -106,10 +127,15 @@ bool BestScoreFileReplace(const char* path, const char* text, std::size_t length
   struct stat old;
   if (stat(target, &old) != 0 || !S_ISREG(old.st_mode)) return false;
 
+  // A rename would part the other names of the file from the new score.
+  if (old.st_nlink > 1) return RewriteInPlace(target, old, text, length);
+
   char temporary[PATH_MAX + 8];
   std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target);
   const int fd = mkostemp(temporary, O_CLOEXEC);
-  if (fd < 0) return false;
+  // A folder the player may not write (shared, installed) with a file the player may: in place is all
+  // that is left.
+  if (fd < 0) return RewriteInPlace(target, old, text, length);
   const bool written = WriteAll(fd, text, length) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temporary, target) != 0) {

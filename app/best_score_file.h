@@ -1,7 +1,7 @@
 // The best-score file "result": its text is read and shown at the end of a game,
 // and replaced by the final result when that scores more. The file is never
-// created, and it is replaced atomically, so that no failure and no kill at any
-// moment leaves it empty or half written.
+// created, and it is replaced atomically where the folder allows, so that no
+// failure and no kill at any moment leaves it empty or half written.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +34,9 @@ void BestScoreFileClose(BestScoreFile& file);
 
 // Puts `text` in place of the file's content: written to a temporary file in the
 // same folder, flushed, renamed over the file, and the folder flushed. False (the
-// old file untouched) when any step fails.
+// old file untouched) when any step fails. Where no temporary file can be made
+// beside it (a folder the player cannot write) or the file has other hard links,
+// the file is rewritten in place instead: one short write, then cut to length.
 bool BestScoreFileReplace(const char* path, const char* text, std::size_t length);
 
 // The end-of-game rule on an open file: when the score text's leading number

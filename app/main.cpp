@@ -3,8 +3,10 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "platform/folders.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
+  ProcessPrepare();
   const CommandLine line = CommandLineRead(argc, argv);
   if (line.exitStatus >= 0) return line.exitStatus;
   static FolderPath data, play;  // 4 kB each: kept off the stack

@@ -15,6 +15,7 @@
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/clock.h"
+#include "platform/display_loss.h"
 #include "platform/window.h"
 
 namespace {
@@ -136,6 +137,9 @@ void RunFrame(const HudFont& font) {
   while (ClockTicks() - frameStart < FrameMilliseconds) ClockSleep(1);
 }
 
+// The display went away in the middle of a game: the score is kept as the results screen keeps it.
+void KeepScoreOfLostGame() { KeepBestScore(gameState.score, gameState.level); }
+
 }  // namespace
 
 int RunGame(std::int32_t window) {
@@ -150,6 +154,7 @@ int RunGame(std::int32_t window) {
     displayDevice.CaptureWindowRects();
     stillFrame.Forget();
     gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
+    DisplayLossSetCallback(KeepScoreOfLostGame);
     while (gameState.quitRequested == 0) RunFrame(font);
     WindowStopTimer(gameTimer);
     ShowResults(font, gameState.score, gameState.level);

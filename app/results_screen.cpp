@@ -16,22 +16,41 @@ namespace {
 constexpr const char* BestScoreFileName = "result";
 constexpr std::uint32_t ResultsMilliseconds = 10000;
 
+struct ScoreText {
+  char text[32];
+  int length;
+};
+
+ScoreText FormatScore(std::int32_t score, std::uint32_t level) {
+  ScoreText shown{};
+  shown.length = std::snprintf(shown.text, sizeof shown.text, "%d (Level %d)", score, static_cast<int>(level));
+  return shown;
+}
+
 }  // namespace
 
 void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
   resultsPicture->Draw();
   TextContext text = displayDevice.BeginText(font);
-  char scoreText[32];
-  const int length = std::snprintf(scoreText, sizeof scoreText, "%d (Level %d)", score, static_cast<int>(level));
-  text.Write(ResultsRight, ResultsScoreTop, scoreText, length);
+  const ScoreText scoreText = FormatScore(score, level);
+  text.Write(ResultsRight, ResultsScoreTop, scoreText.text, scoreText.length);
 
   BestScoreFile file;
   const FolderPath path = FoldersPlayFile(BestScoreFileName);
   if (BestScoreFileOpen(path.text, file)) {
     text.Write(ResultsRight, ResultsBestTop, file.previous.text, static_cast<int>(file.previous.length));
-    BestScoreFileKeepBetter(path.text, file, scoreText);
+    BestScoreFileKeepBetter(path.text, file, scoreText.text);
     BestScoreFileClose(file);
   }
   displayDevice.EndText(text);
   ClockSleep(ResultsMilliseconds);
+}
+
+void KeepBestScore(std::int32_t score, std::uint32_t level) {
+  const ScoreText scoreText = FormatScore(score, level);
+  BestScoreFile file;
+  const FolderPath path = FoldersPlayFile(BestScoreFileName);
+  if (!BestScoreFileOpen(path.text, file)) return;
+  BestScoreFileKeepBetter(path.text, file, scoreText.text);
+  BestScoreFileClose(file);
 }

@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "platform/folders.h"
+#include "platform/regular_file.h"
 
 MusicSource ReadMusicSource() {
   MusicSource source = {};
-  std::FILE* file = std::fopen(FoldersPlayFile("music").text, "rb");
+  std::FILE* file = RegularFileOpenStream(FoldersPlayFile("music").text);  // a FIFO or folder reads as missing
   if (file == nullptr) return source;
   // fgets stops after a line feed or 511 characters, exactly the rule; nothing read gives "".
   if (std::fgets(source.text, sizeof source.text, file) == nullptr) source.text[0] = '\0';

@@ -9,7 +9,8 @@ struct MusicSource {
 };
 
 // The first line of "music" in the play folder, read with mode "rb": up to and including the
-// first line feed, cut after 511 characters. Empty when the file is missing or empty.
+// first line feed, cut after 511 characters. Empty when the file is missing, empty or not a regular
+// file (a FIFO never holds up the start).
 MusicSource ReadMusicSource();
 
 // The source as it is opened: a final line feed, and a carriage return before it, removed, so a

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/regular_file.h"
 #include "platform/test_doors_internal.h"
 
 namespace {
@@ -163,6 +164,8 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
 
 std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs) {
   if (path == nullptr || path[0] == '\0' || !GstReady()) return 0;
+  // The pipeline's own open of a FIFO blocks the state change, and with it the game, for good.
+  if (!RegularFileReadable(path)) return 0;
   gchar* uri = gst_filename_to_uri(path, nullptr);
   if (uri == nullptr) return 0;
   std::int32_t opened = Open(uri, 1, boundMs);

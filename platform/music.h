@@ -17,7 +17,7 @@ enum class MusicEvent : std::int32_t {
 
 // Opens `path` (a file name, made a file:// address) to play in a gapless loop. Waits at most
 // `boundMs` milliseconds of real time for the first preroll or an error. 1 when it now plays; on 0
-// nothing is left open.
+// nothing is left open. A name that is not a regular file (a FIFO, a folder) is refused at once.
 std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs);
 // Opens an internet address, passed through as it is; bounded and reported as MusicOpenFile.
 std::int32_t MusicOpenUrl(const char* url, std::uint32_t boundMs);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 constexpr int SampleRate = 44100;
@@ -52,8 +54,13 @@ void SoundClose() {
 
 SoundSample SoundLoad(const char* path) {
   if (!sound.open || sound.sampleCount == SoundMaxSamples) return {0};
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr) return {0};
+  std::FILE* stream = RegularFileOpenStream(path);
+  if (stream == nullptr) return {0};
+  SDL_RWops* file = SDL_RWFromFP(stream, SDL_TRUE);  // SDL_TRUE: closing the file closes the stream
+  if (file == nullptr) {
+    std::fclose(stream);
+    return {0};
+  }
   Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);  // 1: closes the file; reads WAV or Ogg by content
   if (chunk == nullptr) return {0};
   std::int32_t index = ++sound.sampleCount;

@@ -74,8 +74,11 @@ class Surface {
 
 // A picture as read from a file: BMP of any common depth, read by content (no extension needed).
 class Bitmap;
-// Null when the file is missing or unreadable.
+// Null when the file is missing, unreadable, not a regular file, or its header claims a size beyond the
+// largest the game could use or beyond what the file holds (read before any pixel memory is taken).
 Bitmap* BitmapLoad(const char* file);
+// The largest side a picture may claim: a few times the screen, far beyond the 1024 x 768 pictures used.
+inline constexpr int BitmapLargestSide = 4096;
 void BitmapFree(Bitmap* bitmap);
 int BitmapWidth(const Bitmap& bitmap);
 int BitmapHeight(const Bitmap& bitmap);

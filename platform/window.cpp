@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "platform/clock.h"
+#include "platform/display_loss.h"
 #include "platform/present_internal.h"
+#include "platform/surface.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -114,6 +116,35 @@ void PumpSystem() {
 
 bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x80000000u; }
 
+// With no display to reach, the library falls through to drivers that draw into memory nobody sees
+// (offscreen, dummy), and a whole game would play unseen. Those count only when asked for by name
+// (SDL_VIDEODRIVER, possibly a comma-separated list), as the headless tests do.
+bool DriverShowsAPerson() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::size_t length = SDL_strlen(driver);
+  for (const char* at = asked; at != nullptr && *at != '\0';) {
+    const char* end = SDL_strchr(at, ',');
+    const std::size_t itemLength = end != nullptr ? static_cast<std::size_t>(end - at) : SDL_strlen(at);
+    if (itemLength == length && SDL_strncasecmp(at, driver, length) == 0) return true;
+    at = end != nullptr ? end + 1 : nullptr;
+  }
+  return false;
+}
+
+// Read like every picture (a regular file, its header checked); white is see-through.
+void SetIcon(SDL_Window* window, const char* file) {
+  Bitmap* bitmap = BitmapLoad(file);
+  Surface* icon = bitmap != nullptr ? BitmapConvert(*bitmap) : nullptr;
+  BitmapFree(bitmap);
+  if (icon == nullptr) return;
+  SDL_SetColorKey(icon->Native(), SDL_TRUE, SurfaceColorKey);  // SDL turns the key into alpha
+  SDL_SetWindowIcon(window, icon->Native());
+  delete icon;
+}
+
 }  // namespace
 
 bool WindowShowsNothing() { return state.showsNothing != 0; }
@@ -129,6 +160,10 @@ bool WindowConnect() {
 bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) {
   if (state.window != nullptr) return true;
   if (!WindowConnect()) return false;
+  if (!DriverShowsAPerson()) {
+    WindowClose();
+    return false;
+  }
   SDL_Rect desktop{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
     desktop = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
@@ -136,17 +171,14 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   if (windowed != 0) desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
   state.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
                                   (windowed != 0 ? 0 : SDL_WINDOW_BORDERLESS) | SDL_WINDOW_SHOWN);
-  if (SDL_Surface* icon = state.window != nullptr && iconFile != nullptr ? SDL_LoadBMP(iconFile) : nullptr) {
-    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 255, 255, 255));  // SDL turns the key into alpha
-    SDL_SetWindowIcon(state.window, icon);
-    SDL_FreeSurface(icon);
-  }
+  if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
   if (state.window == nullptr || !PresentStart(state.window)) {
     WindowClose();
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   state.showsNothing = driver != nullptr && SDL_strcmp(driver, "dummy") == 0 ? 1 : 0;
+  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) DisplayLossWatchX11();
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);

@@ -38,7 +38,8 @@ struct WindowRect {
 
 // Opens the one window and its way of presenting, the cursor display count at 0 (hidden): borderless over the whole
 // desktop, or with windowed 1 a 1024 x 768 window of its own. The icon is a BMP whose white is see-through; without it
-// the window has none. False, with nothing left open, when no window can be made (no display). Opening again while open
+// the window has none. False, with nothing left open, when no window can be made (no display), or only one nobody
+// would see: the offscreen and dummy drivers count only when SDL_VIDEODRIVER names them. Opening again while open
 // answers true and changes nothing.
 bool WindowOpen(const char* title, std::int32_t windowed = 0, const char* iconFile = nullptr);
 // Connects to the display ahead of WindowOpen (while the introductory box is up), so that the window

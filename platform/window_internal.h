@@ -13,3 +13,5 @@ bool WindowShowsNothing();
 void WindowCollectEvents();
 // Queues message behind the input the system already holds, as if it came from the system.
 void WindowQueueMessage(const Message& message);
+// Takes the X library's fatal-error handlers (display_loss.cpp), once the window stands on X11.
+void DisplayLossWatchX11();

@@ -1,3 +1,5 @@
+#include "app/best_score_file.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -43,7 +46,7 @@ TEST(ReadLeadingInteger, ReadsAsAtoiWithWrapping) {
       {"- 5", 0},
       {"2147483647", 2147483647},
       {"2147483648", static_cast<std::int32_t>(2147483648u)},  // wraps to INT32_MIN
-      {"4294967297", 1},                                      // 2^32 + 1
+      {"4294967297", 1},                                       // 2^32 + 1
       {"-2147483648", static_cast<std::int32_t>(2147483648u)},
       {"99999999999999999999", static_cast<std::int32_t>(1661992959u)},  // 10^20 - 1 mod 2^32
   };
@@ -59,7 +62,8 @@ TEST_F(BestScoreFileTest, KeepsTheBetterResult) {
     std::string after;
   } const cases[] = {
       {"higher score replaces", "100 (Level 2)", "250 (Level 1)", "100 (Level 2)", "250 (Level 1)"},
-      {"tie keeps the previous text", "250 (Level 9) kept", "250 (Level 1)", "250 (Level 9) kept", "250 (Level 9) kept"},
+      {"tie keeps the previous text", "250 (Level 9) kept", "250 (Level 1)", "250 (Level 9) kept",
+       "250 (Level 9) kept"},
       {"lower score keeps it", "900 (Level 4)", "250 (Level 5)", "900 (Level 4)", "900 (Level 4)"},
       {"empty file counts as 0: a score wins", "", "21 (Level 1)", "", "21 (Level 1)"},
       {"empty file and a score of 0: stays empty", "", "0 (Level 1)", "", ""},
@@ -90,7 +94,8 @@ TEST_F(BestScoreFileTest, FilesThatAreNotAWritablePlainFileAreLeftAlone) {
     void (*make)(const std::string& path);
   } const cases[] = {
       {"missing: not created", [](const std::string&) {}},
-      {"read-only, for root too", [](const std::string& p) {
+      {"read-only, for root too",
+       [](const std::string& p) {
          WriteFile(p, "5 (Level 1)");
          fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
        }},
@@ -135,7 +140,8 @@ TEST_F(BestScoreFileTest, TwoGamesEndingTogetherKeepTheBetterScore) {
     ASSERT_EQ(Content(), "100 (Level 2)") << "round " << round;
   }
   for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_TRUE(entry.path().filename() == "result" || entry.path().filename() == "res") << entry.path() << " left behind";
+    EXPECT_TRUE(entry.path().filename() == "result" || entry.path().filename() == "res")
+        << entry.path() << " left behind";
 }
 
 TEST_F(BestScoreFileTest, ReplaceKeepsModeAndFollowsALink) {
@@ -169,6 +175,79 @@ TEST_F(BestScoreFileTest, KillAtAnyMomentLeavesOldOrNewText) {
     waitpid(child, &status, 0);
     const std::string content = Content();
     ASSERT_TRUE(content == texts[0] || content == texts[1]) << "round " << round << ": \"" << content << '"';
+  }
+}
+
+// Where no temporary file can be made beside "result", or the file has other names, the better score is
+// still kept: written into the file itself.
+TEST_F(BestScoreFileTest, AFileThatCannotBeReplacedIsRewrittenInPlace) {
+  struct Case {
+    const char* name;
+    bool readOnlyFolder;  // the folder no longer takes a new file; "result" itself stays writable
+    bool hardLink;        // a second name of the same file beside "result"
+  } const cases[] = {
+      {"read-only folder", true, false},
+      {"hard link", false, true},
+      {"both", true, true},
+  };
+  // The unprivileged writer below must reach the folder through the test's own temporary home.
+  fs::permissions(work.home, fs::perms::others_exec, fs::perm_options::add);
+  for (const Case& c : cases) {
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove(path);
+    fs::remove(folder / "other-name");
+    Put("12345 (Level 4)");
+    fs::permissions(path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    if (c.hardLink) fs::create_hard_link(path, folder / "other-name");
+    const auto links = fs::hard_link_count(path);
+    fs::permissions(folder, c.readOnlyFolder ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                                   fs::perms::others_exec
+                                             : fs::perms::owner_all | fs::perms::others_all);
+    // Root may write any folder: the game runs as a user who may not.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+      BestScoreFile file;
+      if (!BestScoreFileOpen(path.c_str(), file)) _exit(4);
+      const bool won = BestScoreFileKeepBetter(path.c_str(), file, "99999 (Level 9)");
+      BestScoreFileClose(file);
+      _exit(won ? 0 : 5);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(status, 0) << c.name;
+    EXPECT_EQ(Content(), "99999 (Level 9)") << c.name;
+    EXPECT_EQ(fs::hard_link_count(path), links) << c.name;
+    if (c.hardLink) {
+      EXPECT_EQ(work.Read("other-name"), "99999 (Level 9)") << c.name << ": the other name";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), c.hardLink ? 3 : 2)
+        << c.name << ": res/, result and the other name only";
+  }
+}
+
+// A rewrite in place killed at any moment: the leading number is the old one or the new one, even while a
+// shorter new text stands before the old one's tail.
+TEST_F(BestScoreFileTest, KillDuringARewriteInPlaceLeavesOldOrNewNumber) {
+  const std::string texts[2] = {"123456789 (Level 17)", "4321 (Level 3)"};
+  Put(texts[0]);
+  fs::create_hard_link(path, folder / "other-name");
+  std::mt19937 random(7);
+  for (int round = 0; round < 60; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (unsigned i = 1;; ++i) BestScoreFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::int32_t number = ReadLeadingInteger(Content().c_str());
+    ASSERT_TRUE(number == 123456789 || number == 4321) << "round " << round << ": \"" << Content() << '"';
+    ASSERT_EQ(fs::hard_link_count(path), 2u) << "round " << round;
   }
 }
 

@@ -3,6 +3,7 @@
 // real clicks, quit, and find the score in "result" after the results screen.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,8 +23,11 @@
 #include "platform/surface.h"
 #include "platform/text.h"
 #include "play_folder.h"
+#include "tests/audio/loopback_server.h"
+#include "tests/audio/row_name.h"
 #include "tests/support/board_moves.h"
 #include "tests/support/game_process.h"
+#include "tests/support/level_sound.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_server.h"
 
@@ -86,14 +93,20 @@ class EndToEnd : public ::testing::Test {
     folder.Write("result", "-1 (Level 1)");
   }
 
-  void StartGame() {
-    game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [this] {
+  // The game in the play folder on the test's display; `prepare` runs in the new process just before
+  // the game starts (environment, standard descriptors).
+  void StartGame(const std::function<void()>& prepare = {}) {
+    game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [this, prepare] {
       folder.SetGameEnvironment();
       setenv("DISPLAY", server.display.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       unsetenv("SDL_VIDEODRIVER");
+      if (prepare) prepare();
     });
   }
+
+  // What the game says on standard error goes to `said` in the play folder (call inside StartGame).
+  void SayIntoFile() const { std::freopen((folder.Path() + "/said").c_str(), "w", stderr); }
 
   // Waits for a board standing still with every cell shown (the first frames zoom).
   bool WaitForStillBoard(Board& board, Screenshot& shot) {
@@ -126,6 +139,26 @@ class EndToEnd : public ::testing::Test {
     std::this_thread::sleep_for(100ms);
   }
 
+  // A move that scores, made with real clicks on a board read off the screen; the score as shown (or
+  // what went wrong), and the screen after the move.
+  std::string PlayScoringMove(Screenshot& shot) {
+    Board board;
+    if (!WaitForStillBoard(board, shot)) return "no board came to rest";
+    Move move;
+    if (!FindMove(board, true, move)) return "the board on screen has no move";
+    Click(move.column, move.row);
+    Click(move.toColumn, move.toRow);
+    std::this_thread::sleep_for(1500ms);  // at least one vanishing run of 0.75 s
+    Board after;
+    if (!WaitForStillBoard(after, shot)) return "no board came to rest after the move";
+    return ReadHudNumber(shot, HudTops[1]);
+  }
+
+  // Q until the results screen shows.
+  bool QuitWithQ() {
+    return PressQUntil(server.display, [](const Screenshot& now) { return now.At(5, 5) == play::ResultsColor; });
+  }
+
   XServer server;
   PlayFolder folder{play::SavePictures};
   GameProcess game;
@@ -134,24 +167,13 @@ class EndToEnd : public ::testing::Test {
 TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
   StartGame();
   ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
-  Board board;
   Screenshot shot;
-  ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board came to rest";
-
-  Move move;
-  ASSERT_TRUE(FindMove(board, true, move)) << "the board on screen has no move";
-  Click(move.column, move.row);
-  Click(move.toColumn, move.toRow);
-  std::this_thread::sleep_for(1500ms);  // at least one vanishing run of 0.75 s
-  Board after;
-  ASSERT_TRUE(WaitForStillBoard(after, shot));
-  const std::string score = ReadHudNumber(shot, HudTops[1]);
+  const std::string score = PlayScoringMove(shot);
   ASSERT_GT(std::atoi(score.c_str()), 0) << "the move scored nothing: \"" << score << '"';
   EXPECT_EQ(ReadHudNumber(shot, HudTops[0]), "1") << "level";
 
   ASSERT_FALSE(GameWindow(server.display).empty()) << "the game window has no such title";
-  ASSERT_TRUE(PressQUntil(server.display, [](const Screenshot& now) { return now.At(5, 5) == play::ResultsColor; }))
-      << "Q never brought the results screen";
+  ASSERT_TRUE(QuitWithQ()) << "Q never brought the results screen";
   EXPECT_EQ(game.WaitForExit(30s), 0) << "the game did not end after Q and its results screen";
   EXPECT_EQ(folder.Read("result"), score + " (Level 1)");
 }
@@ -189,19 +211,199 @@ TEST(WindowOption, PlaysInA1024By768Window) {
   EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
 }
 
+// Names that lead to something other than a regular file: the game reads each as missing, so it starts
+// (or says why it cannot and exits) in seconds, and Q or SIGTERM ends it.
+struct OddFile {
+  const char* name;
+  const char* fifo;   // made a FIFO nobody writes
+  const char* music;  // the content of "music", or null to leave it alone
+  bool endWithQ;      // else SIGTERM
+};
+
+constexpr OddFile OddFiles[] = {
+    {"MusicIsAFifo", "music", nullptr, false},
+    {"MusicNamesAFifo", "tune", "tune\n", true},
+    {"BackgroundIsAFifo", "res/background", nullptr, false},
+    {"ClickSoundIsAFifo", "res/beep", nullptr, true},
+};
+
+void PrintTo(const OddFile& row, std::ostream* out) { *out << row.name; }
+
+class NotARegularFile : public EndToEnd, public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(NotARegularFile, NeverHoldsUpTheGame) {
+  const OddFile& row = GetParam();
+  std::filesystem::remove(folder.path / row.fifo);
+  ASSERT_EQ(mkfifo((folder.path / row.fifo).c_str(), 0644), 0);
+  if (row.music != nullptr) folder.Write("music", row.music);
+  StartGame();
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  Board board;
+  Screenshot shot;
+  const bool playing = WaitForStillBoard(board, shot);
+  if (!playing) {  // a picture the game cannot do without: it says so and ends by itself
+    EXPECT_EQ(game.WaitForExit(1s), 1) << "neither a board nor an end";
+    return;
+  }
+  if (row.endWithQ) {
+    ASSERT_TRUE(QuitWithQ()) << "Q never brought the results screen";
+  } else {
+    kill(game.pid, SIGTERM);
+  }
+  EXPECT_EQ(game.WaitForExit(30s), 0);
+  EXPECT_EQ(folder.Read("result"), "0 (Level 1)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NotARegularFile, ::testing::ValuesIn(OddFiles), RowName<OddFile>);
+
+// The score of a game whose display goes away, or whose terminal closes, is kept as the results screen
+// keeps it.
+struct DisplayEnd {
+  const char* name;
+  void (*end)(XServer& server, pid_t game, const std::string& window);
+  int status;
+  const char* said;  // on standard error, or null
+};
+
+void PrintTo(const DisplayEnd& row, std::ostream* out) { *out << row.name; }
+
+class GameEnds : public EndToEnd, public ::testing::WithParamInterface<DisplayEnd> {};
+
+const DisplayEnd DisplayEnds[] = {
+    {"XServerKilled",
+     [](XServer& server, pid_t, const std::string&) {
+       kill(server.pid, SIGKILL);
+       waitpid(server.pid, nullptr, 0);
+       server.pid = -1;
+     },
+     1, "the connection to the display was lost"},
+    {"WindowKilledByAnotherClient",
+     [](XServer& server, pid_t, const std::string& window) {
+       Capture("DISPLAY=" + server.display + " xdotool windowkill " + window);
+     },
+     1, "the connection to the display was lost"},
+    {"WindowDestroyedByAnotherClient",
+     [](XServer& server, pid_t, const std::string& window) {
+       Capture("DISPLAY=" + server.display + " xdotool windowclose " + window);
+     },
+     1, "the display refused a request"},
+    {"Hangup", [](XServer&, pid_t game, const std::string&) { kill(game, SIGHUP); }, 0, nullptr},
+};
+
+TEST_P(GameEnds, AfterAScoringMoveTheScoreIsKept) {
+  const DisplayEnd& row = GetParam();
+  StartGame([this] { SayIntoFile(); });
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  Screenshot shot;
+  const std::string score = PlayScoringMove(shot);
+  ASSERT_GT(std::atoi(score.c_str()), 0) << "the move scored nothing: \"" << score << '"';
+  const std::string window = GameWindow(server.display);
+  ASSERT_FALSE(window.empty());
+  row.end(server, game.pid, window);
+  EXPECT_EQ(game.WaitForExit(30s), row.status);
+  EXPECT_EQ(folder.Read("result"), score + " (Level 1)");
+  if (row.said != nullptr) {
+    EXPECT_NE(folder.Read("said").find(row.said), std::string::npos) << folder.Read("said");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GameEnds, ::testing::ValuesIn(DisplayEnds), RowName<DisplayEnd>);
+
+// Standard error closed, or a pipe nobody reads, while libraries have much to say (the music's warnings):
+// the game plays and ends as always.
+struct ClosedError {
+  const char* name;
+  void (*make)();  // in the game's process, before it starts
+};
+
+const ClosedError ClosedErrors[] = {
+    {"Closed", [] { close(2); }},
+    {"AllThreeClosed",
+     [] {
+       close(0);
+       close(1);
+       close(2);
+     }},
+    {"PipeWithoutReader",
+     [] {
+       int ends[2];
+       if (pipe(ends) != 0) _exit(126);
+       dup2(ends[1], 2);
+       close(ends[0]);
+       close(ends[1]);
+     }},
+};
+
+void PrintTo(const ClosedError& row, std::ostream* out) { *out << row.name; }
+
+class StandardError : public EndToEnd, public ::testing::WithParamInterface<ClosedError> {};
+
+TEST_P(StandardError, LeftClosedTheGamePlaysAndEnds) {
+  folder.Write("noise", std::string(4096, '\x5a'));  // no music at all: the pipeline complains
+  folder.Write("music", "noise\n");
+  StartGame([this] {
+    setenv("GST_DEBUG", "*:2", 1);  // every warning the music's libraries have
+    GetParam().make();
+  });
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  Board board;
+  Screenshot shot;
+  ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board came to rest";
+  ASSERT_TRUE(QuitWithQ()) << "Q never brought the results screen";
+  EXPECT_EQ(game.WaitForExit(30s), 0);
+  EXPECT_EQ(folder.Read("result"), "0 (Level 1)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StandardError, ::testing::ValuesIn(ClosedErrors), RowName<ClosedError>);
+
+// Ending while an internet stream plays: a clean exit, the sanitizer build's leak check included.
+TEST_F(EndToEnd, EndingWhileAStreamPlaysExitsCleanly) {
+  WriteLevelWav((folder.path / "tone.wav").string(), 44100, 8000);
+  LoopbackServer::Options options;
+  options.body = folder.Read("tone.wav");
+  options.contentType = "audio/x-wav";
+  options.repeatBody = 1;
+  LoopbackServer station(options);
+  folder.Write("music", station.Url("/stream") + "\n");
+  StartGame([] {
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+      unsetenv(name);
+  });
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  Board board;
+  Screenshot shot;
+  ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board came to rest";
+  ASSERT_FALSE(station.Requests().empty()) << "the stream was never asked for";
+  kill(game.pid, SIGTERM);
+  EXPECT_EQ(game.WaitForExit(60s), 0);
+  EXPECT_EQ(folder.Read("result"), "0 (Level 1)");
+}
+
 }  // namespace
 
 namespace {
 
 // Without any display the game says so and fails, instead of running blind and reporting success.
 TEST(NoDisplay, TheGameSaysSoAndExitsWithStatusOne) {
-  PlayFolder folder{play::SavePictures};
-  folder.Write("result", "7 (Level 1)");
-  const std::string said = Capture("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
-                                   folder.GameEnvironment() + TESSALY_EXECUTABLE + " 2>&1; echo \"status $?\"");
-  EXPECT_NE(said.find("no window could be opened"), std::string::npos) << said;
-  EXPECT_NE(said.find("status 1"), std::string::npos) << said;
-  EXPECT_EQ(folder.Read("result"), "7 (Level 1)");
+  struct {
+    const char* name;
+    const char* environment;
+  } const cases[] = {
+      {"no display, X11 asked for", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"},
+      {"no display, no driver forced", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+      {"a display nobody answers", "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:6543"},
+  };
+  for (const auto& c : cases) {
+    PlayFolder folder{play::SavePictures};
+    folder.Write("result", "7 (Level 1)");
+    // Bounded: a game playing blind would otherwise hold the test for its two minutes.
+    const std::string said = Capture("env " + std::string(c.environment) + " SDL_AUDIODRIVER=dummy " +
+                                     folder.GameEnvironment() + "timeout 30 " + TESSALY_EXECUTABLE +
+                                     " 2>&1; echo \"status $?\"");
+    EXPECT_NE(said.find("no window could be opened"), std::string::npos) << c.name << ": " << said;
+    EXPECT_NE(said.find("status 1"), std::string::npos) << c.name << ": " << said;
+    EXPECT_EQ(folder.Read("result"), "7 (Level 1)") << c.name;
+  }
 }
 
 }  // namespace

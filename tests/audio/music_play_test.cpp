@@ -1,8 +1,10 @@
 // The music decoded for real: loopback internet streams (Ogg, MP3), looping files, opens that get
 // no answer, and a station that goes away and comes back. The fake sink's probe sees the audio.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -287,6 +289,43 @@ TEST_F(MusicPlay, ReopeningATricklingStationIsBoundedAndNeverBlocksAFrame) {
   ClockAdvance(1);
   EXPECT_TRUE(RunFramesUntil(2000, [&] { return trickling.Requests().size() == 2u; })) << "asked again";
   EXPECT_EQ(Audio::MusicPlaying(), 0);
+}
+
+// Names that lead to something other than a regular file (as "music", as the file it names, as a click
+// sound) are read as missing, at once: the pipeline's own open of a FIFO would hold the game for good.
+TEST_F(MusicPlay, NothingButARegularFileIsReadOrWaitedFor) {
+  struct Case {
+    const char* name;
+    const char* odd;  // made a FIFO nobody writes, or a folder
+    bool folder;
+    const char* music;  // "music" as written, or null to leave it missing
+  } const cases[] = {
+      {"music is a FIFO", "music", false, nullptr},
+      {"music names a FIFO", "tune", false, "tune\n"},
+      {"music names a folder", "tune", true, "tune\n"},
+      {"the beep is a FIFO", "res/beep", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    Audio::Free();
+    std::filesystem::remove_all(c.odd);
+    std::filesystem::remove("music");
+    std::filesystem::remove("res/beep");
+    if (std::string(c.odd) != "res/beep") WriteLevelWav("res/beep", 22050, 3000);
+    if (c.folder) {
+      std::filesystem::create_directory(c.odd);
+    } else {
+      ASSERT_EQ(mkfifo(c.odd, 0644), 0) << c.name;
+    }
+    if (c.music != nullptr) WriteFile("music", c.music);
+    const auto start = std::chrono::steady_clock::now();
+    const MusicSource source = ReadMusicSource();
+    Audio::Start(source.text);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+    EXPECT_EQ(source.text, std::string(c.music != nullptr ? c.music : "")) << c.name;
+    EXPECT_EQ(Audio::MusicPlaying(), 0) << c.name;
+    Audio::PlayBeep();
+    EXPECT_EQ(Audio::SamplesSounding(), std::string(c.odd) == "res/beep" ? 0 : 1) << c.name << ": beep";
+  }
 }
 
 }  // namespace
