@@ -1,11 +1,12 @@
-// The best-score file "result": its text is read and shown at the end of a game,
-// and replaced by the final result when that scores more. The file is never
-// created, and it is replaced atomically where the folder allows, so that no
-// failure and no kill at any moment leaves it empty or half written.
+// The best-score file "result": its text is read and shown at the end of a game, and replaced by the
+// final result when that scores more. The file service (platform/locked_file.h) locks it, never creates
+// it, and replaces it so that no failure and no kill at any moment leaves it empty or half written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/locked_file.h"
 
 // The previous text: at most 255 bytes of the file, cut at its first zero byte.
 struct PreviousResult {
@@ -17,7 +18,7 @@ struct PreviousResult {
 // second game ending at the same moment waits for this one instead of both
 // comparing with the same old text.
 struct BestScoreFile {
-  int descriptor = -1;
+  LockedFile locked;
   PreviousResult previous{};
 };
 
@@ -26,20 +27,11 @@ struct BestScoreFile {
 // 32 bits wrap instead of overflowing.
 std::int32_t ReadLeadingInteger(const char* text);
 
-// Opens, locks and reads the file. False, with nothing left open, when it is
-// missing, not a plain file, read-only (no write permission for anybody, so also
-// for root) or held by another game for more than a second.
+// Opens, locks and reads the file. False, with nothing left open, when LockedFileOpen refuses it.
 bool BestScoreFileOpen(const char* path, BestScoreFile& file);
 void BestScoreFileClose(BestScoreFile& file);
 
-// Puts `text` in place of the file's content: written to a temporary file in the
-// same folder, flushed, renamed over the file, and the folder flushed. False (the
-// old file untouched) when any step fails. Where no temporary file can be made
-// beside it (a folder the player cannot write) or the file has other hard links,
-// the file is rewritten in place instead: one short write, then cut to length.
-bool BestScoreFileReplace(const char* path, const char* text, std::size_t length);
-
 // The end-of-game rule on an open file: when the score text's leading number
-// beats the previous text's, the score text replaces the file; a tie or less
+// beats the previous text's, the score text replaces the file (LockedFileReplace); a tie or less
 // leaves it exactly as it was. True when the score text won.
 bool BestScoreFileKeepBetter(const char* path, const BestScoreFile& file, const char* scoreText);

@@ -1,4 +1,5 @@
 #include "app/best_score_file.h"
+#include "platform/locked_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "app/best_score_file.h"
+#include "platform/locked_file.h"
 #include "tests/support/play_folder.h"
 
 namespace {
@@ -109,8 +111,8 @@ TEST_F(BestScoreFileTest, FilesThatAreNotAWritablePlainFileAreLeftAlone) {
     const auto before = fs::symlink_status(path).type();
     BestScoreFile file;
     EXPECT_FALSE(BestScoreFileOpen(path.c_str(), file)) << c.name;
-    EXPECT_EQ(file.descriptor, -1) << c.name;
-    EXPECT_FALSE(BestScoreFileReplace(path.c_str(), "9 (Level 1)", 11) && before != fs::file_type::regular)
+    EXPECT_EQ(file.locked.descriptor, -1) << c.name;
+    EXPECT_FALSE(LockedFileReplace(path.c_str(), "9 (Level 1)", 11) && before != fs::file_type::regular)
         << c.name << ": replaced";
     EXPECT_EQ(fs::symlink_status(path).type(), before) << c.name;
   }
@@ -149,7 +151,7 @@ TEST_F(BestScoreFileTest, ReplaceKeepsModeAndFollowsALink) {
   WriteFile(target, "1 (Level 1)");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink(target, path);
-  ASSERT_TRUE(BestScoreFileReplace(path.c_str(), "99 (Level 2)", 12));
+  ASSERT_TRUE(LockedFileReplace(path.c_str(), "99 (Level 2)", 12));
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_EQ(Content(), "99 (Level 2)");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
@@ -167,7 +169,7 @@ TEST_F(BestScoreFileTest, KillAtAnyMomentLeavesOldOrNewText) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (unsigned i = 1;; ++i) BestScoreFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
+      for (unsigned i = 1;; ++i) LockedFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
     kill(child, SIGKILL);
@@ -239,7 +241,7 @@ TEST_F(BestScoreFileTest, KillDuringARewriteInPlaceLeavesOldOrNewNumber) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (unsigned i = 1;; ++i) BestScoreFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
+      for (unsigned i = 1;; ++i) LockedFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
     kill(child, SIGKILL);

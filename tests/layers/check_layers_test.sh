@@ -51,7 +51,8 @@ row "audio: fontconfig"                     fail audio/x.h          '#include <f
 row "app: every layer"                      pass app/x.cpp          '#include "display/hud.h"'
 row "app: unistd.h"                         fail app/x.cpp          '#include <unistd.h>'
 row "app: sys/stat.h"                       fail app/x.cpp          '#include <sys/stat.h>'
-row "app: the best-score file's exception"  pass app/best_score_file.cpp '#include <fcntl.h>'
+row "app: the best-score file, no exception" fail app/best_score_file.cpp '#include <fcntl.h>'
+row "app: the C library's option parser"    pass app/command_line.cpp '#include <getopt.h>'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures row(s) failed"

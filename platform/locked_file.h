@@ -1,0 +1,27 @@
+// A small file the game rewrites in place of its old text (the best score): opened for reading and
+// writing under a lock so that two games ending together take turns, never created, and replaced
+// atomically where its folder allows, so that no failure and no kill at any moment leaves it empty or half
+// written.
+#pragma once
+
+#include <cstddef>
+
+struct LockedFile {
+  int descriptor = -1;
+};
+
+// Opens and locks the file, without blocking on a FIFO and without creating it. False, with nothing left
+// open, when it is missing, not a regular file, read-only (no write permission for anybody, so also for
+// root) or held by another game for more than a second.
+bool LockedFileOpen(const char* path, LockedFile& file);
+// Up to `capacity` bytes from the start of the open file; the count read.
+std::size_t LockedFileRead(const LockedFile& file, char* bytes, std::size_t capacity);
+// Releases the lock and closes the file; safe when not open.
+void LockedFileClose(LockedFile& file);
+
+// Puts `text` in place of the file's content: written to a temporary file in the same folder, flushed,
+// renamed over the file (a link keeps pointing where it did), and the folder flushed. False, errno set and
+// the old file untouched, when any step fails. Where no temporary file can be made beside it (a folder the
+// player cannot write) or the file has other hard links, it is rewritten in place instead: one short write,
+// then cut to length.
+bool LockedFileReplace(const char* path, const char* text, std::size_t length);
