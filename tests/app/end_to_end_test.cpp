@@ -22,7 +22,7 @@
 #include "game/screen_layout.h"
 #include "platform/surface.h"
 #include "platform/text.h"
-#include "play_folder.h"
+#include "tests/app/plain_pictures.h"
 #include "tests/audio/loopback_server.h"
 #include "tests/audio/row_name.h"
 #include "tests/support/board_moves.h"

@@ -16,7 +16,7 @@
 #include "platform/screen.h"
 #include "platform/test_doors.h"
 #include "platform/window.h"
-#include "play_folder.h"
+#include "tests/app/plain_pictures.h"
 #include "tests/support/board_moves.h"
 #include "tests/support/test_boards.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/app/play_folder.h"
+#include "tests/app/plain_pictures.h"
 #include "tests/audio/row_name.h"
 #include "tests/support/game_process.h"
 
