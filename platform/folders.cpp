@@ -13,6 +13,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/file_io_internal.h"
+#include "platform/regular_file.h"
+
 namespace {
 
 constexpr const char* DataFolderFromExecutable = "/" TESSALY_DATA_FROM_EXECUTABLE;
@@ -92,33 +95,14 @@ bool MakeFolders(const char* path, MadeFolders& made) {
   }
 }
 
-bool WriteAll(int descriptor, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(descriptor, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // Copies a small file (the default music names the loop in one line) through a temporary file and
 // a rename, so that the copy is whole or absent.
 bool CopyWhole(const char* from, const char* to) {
   char bytes[4096];
   std::size_t length = 0;
-  const int source = open(from, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int source = RegularFileOpen(from);
   if (source < 0) return false;
-  struct stat status;
-  bool read = fstat(source, &status) == 0 && S_ISREG(status.st_mode);
-  while (read && length < sizeof bytes) {
-    const ssize_t got = ::read(source, bytes + length, sizeof bytes - length);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) read = false;
-    if (got <= 0) break;
-    length += static_cast<std::size_t>(got);
-  }
+  const bool read = FileReadUpTo(source, bytes, sizeof bytes, length);
   close(source);
   if (!read) return false;
 
@@ -126,7 +110,7 @@ bool CopyWhole(const char* from, const char* to) {
   if (!Compose(temporary, to, ".XXXXXX")) return false;
   const int target = mkostemp(temporary.text, O_CLOEXEC);
   if (target < 0) return false;
-  const bool written = WriteAll(target, bytes, length) && fchmod(target, 0644) == 0 && fsync(target) == 0;
+  const bool written = FileWriteAll(target, bytes, length) && fchmod(target, 0644) == 0 && fsync(target) == 0;
   if (close(target) != 0 || !written || rename(temporary.text, to) != 0) {
     unlink(temporary.text);
     return false;

@@ -11,18 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "platform/file_io_internal.h"
 
-bool WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
+namespace {
 
 // The folder part of a path ("." for a bare name), into a fixed buffer.
 void FolderOf(const char* path, char (&folder)[PATH_MAX]) {
@@ -93,12 +84,7 @@ bool LockedFileOpen(const char* path, LockedFile& file) {
 
 std::size_t LockedFileRead(const LockedFile& file, char* bytes, std::size_t capacity) {
   std::size_t got = 0;
-  while (file.descriptor >= 0 && got < capacity) {
-    const ssize_t n = read(file.descriptor, bytes + got, capacity - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  if (file.descriptor >= 0) FileReadUpTo(file.descriptor, bytes, capacity, got);  // an error ends the text
   return got;
 }
 
@@ -123,7 +109,7 @@ bool LockedFileReplace(const char* path, const char* text, std::size_t length) {
   // A folder the player may not write (shared, installed) with a file the player may: in place is all
   // that is left.
   if (fd < 0) return RewriteInPlace(target, old, text, length);
-  const bool written = WriteAll(fd, text, length) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
+  const bool written = FileWriteAll(fd, text, length) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temporary, target) != 0) {
     const int failure = errno;

@@ -29,12 +29,8 @@ std::uint32_t KeyedOutside(std::uint32_t argb) {
 void IconPaint(cairo_t* cr, double size) {
   const double margin = size / 32;
   PaintRoundedRect(cr, margin, margin, size - 2 * margin, size - 2 * margin, size / 6);
-  cairo_pattern_t* ground = cairo_pattern_create_linear(0, 0, 0, size);
-  PaintAddStop(ground, 0, CellColourB);
-  PaintAddStop(ground, 1, BackdropColour);
-  cairo_set_source(cr, ground);
+  PaintSetVerticalShade(cr, 0, size, CellColourB, BackdropColour);
   cairo_fill(cr);
-  cairo_pattern_destroy(ground);
   const double cell = (size - 2 * margin) / 2;
   for (int row = 0; row < 2; ++row)
     for (int column = 0; column < 2; ++column) {

@@ -11,6 +11,14 @@ void PaintAddStop(cairo_pattern_t* pattern, double offset, std::uint32_t hex) {
                                    (hex & 255) / 255.0);
 }
 
+void PaintSetVerticalShade(cairo_t* cr, double top, double bottom, std::uint32_t topHex, std::uint32_t bottomHex) {
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, top, 0, bottom);
+  PaintAddStop(shade, 0, topHex);
+  PaintAddStop(shade, 1, bottomHex);
+  cairo_set_source(cr, shade);
+  cairo_pattern_destroy(shade);  // the context holds its own reference
+}
+
 void PaintRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);

@@ -20,12 +20,8 @@ constexpr std::uint32_t NoteInk = 0x7A6C62;
 constexpr std::uint32_t TitleInk = 0x2C2350;
 
 void PaintNight(cairo_t* cr) {
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, ScreenHeight);
-  PaintAddStop(sky, 0, NightTop);
-  PaintAddStop(sky, 1, NightBottom);
-  cairo_set_source(cr, sky);
+  PaintSetVerticalShade(cr, 0, ScreenHeight, NightTop, NightBottom);
   cairo_paint(cr);
-  cairo_pattern_destroy(sky);
 }
 
 // A cream plate with a soft vertical shade and a thin warm edge.
@@ -33,13 +29,9 @@ void PaintPlate(cairo_t* cr, double x, double y, double w, double h, double radi
   PaintRoundedRect(cr, x + 2, y + 3, w, h, radius);  // shadow
   PaintSetHex(cr, 0x000000, 0.35);
   cairo_fill(cr);
-  cairo_pattern_t* shade = cairo_pattern_create_linear(0, y, 0, y + h);
-  PaintAddStop(shade, 0, PanelLight);
-  PaintAddStop(shade, 1, PanelShade);
   PaintRoundedRect(cr, x, y, w, h, radius);
-  cairo_set_source(cr, shade);
+  PaintSetVerticalShade(cr, y, y + h, PanelLight, PanelShade);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(shade);
   PaintSetHex(cr, PanelEdge);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);

@@ -1,6 +1,3 @@
-#include "app/best_score_file.h"
-#include "platform/locked_file.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -28,6 +26,24 @@ class BestScoreFileTest : public ::testing::Test {
  protected:
   void Put(const std::string& bytes) const { work.Write("result", bytes); }
   std::string Content() const { return work.Read("result"); }
+  // 60 rounds of a writer that replaces the file with texts[0] and texts[1] in turn, killed at a random
+  // moment; `check` looks at the file after each kill.
+  void KillWritersAtRandomMoments(const std::string (&texts)[2], unsigned seed,
+                                  const std::function<void(int round)>& check) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < 60; ++round) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        for (unsigned i = 1;; ++i) LockedFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+      check(round);
+      if (HasFatalFailure()) return;
+    }
+  }
 
   PlayFolder work;
   fs::path folder = work.path;
@@ -164,20 +180,10 @@ TEST_F(BestScoreFileTest, ReplaceKeepsModeAndFollowsALink) {
 TEST_F(BestScoreFileTest, KillAtAnyMomentLeavesOldOrNewText) {
   const std::string texts[2] = {"123456 (Level 7)", "654321 (Level 8)"};
   Put(texts[0]);
-  std::mt19937 random(99);
-  for (int round = 0; round < 60; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (unsigned i = 1;; ++i) LockedFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+  KillWritersAtRandomMoments(texts, 99, [&](int round) {
     const std::string content = Content();
     ASSERT_TRUE(content == texts[0] || content == texts[1]) << "round " << round << ": \"" << content << '"';
-  }
+  });
 }
 
 // Where no temporary file can be made beside "result", or the file has other names, the better score is
@@ -236,21 +242,11 @@ TEST_F(BestScoreFileTest, KillDuringARewriteInPlaceLeavesOldOrNewNumber) {
   const std::string texts[2] = {"123456789 (Level 17)", "4321 (Level 3)"};
   Put(texts[0]);
   fs::create_hard_link(path, folder / "other-name");
-  std::mt19937 random(7);
-  for (int round = 0; round < 60; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (unsigned i = 1;; ++i) LockedFileReplace(path.c_str(), texts[i % 2].c_str(), texts[i % 2].size());
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+  KillWritersAtRandomMoments(texts, 7, [&](int round) {
     const std::int32_t number = ReadLeadingInteger(Content().c_str());
     ASSERT_TRUE(number == 123456789 || number == 4321) << "round " << round << ": \"" << Content() << '"';
     ASSERT_EQ(fs::hard_link_count(path), 2u) << "round " << round;
-  }
+  });
 }
 
 }  // namespace
