@@ -35,7 +35,7 @@ private_kb() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {print s}' "/proc/$1
 
 start_x() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset -br 3>"$work/display" 2>/dev/null &
   xvfb=$!
   while [ ! -s "$work/display" ]; do sleep 0.02; done
   DISPLAY=":$(cat "$work/display")"
@@ -80,7 +80,7 @@ run_game() {
     sleep 0.05
   done
   sleep 0.5  # a key sent before the box is ready for it is lost
-  xdotool key --window "$box" Return
+  xdotool key --window "$box" Return 2>/dev/null  # it warns of the window manager Xvfb does not have
   "$probe" 20 300 >"$work/first"
   measure "$(cat "$work/first")"
   stop
