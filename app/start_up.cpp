@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* WindowTitle = "Quillmark Tessaly";
 constexpr const char* WindowIconFile = "res/icon";
 constexpr const char* GameName = "Tessaly";  // as the volume mixer lists the sound
 

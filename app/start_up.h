@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The game window's title: the desktop shows it, and the tests find the window by it.
+inline constexpr const char* WindowTitle = "Quillmark Tessaly";
+
 // False when the game cannot be played: no window could be opened, a picture is
 // missing, or one of the five objects could not be made (each said on standard error).
 // window: 1 for a 1024 x 768 window instead of the whole screen. ShutDown is due

@@ -6,11 +6,26 @@
 
 #include <cerrno>
 
+#include "platform/window_internal.h"
+
 namespace {
 
-// Once the window is open SIGTERM is a close request (SDL's own handler); before it, it ends the process
-// as it always does, with nothing yet to keep. raise() is safe in a signal handler.
-void OnHangup(int) { raise(SIGTERM); }
+constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t catching = 0;        // flag: the window is open, a signal is a close request
+volatile sig_atomic_t closeRequested = 0;  // flag: one came and is not yet handed out
+
+// Only async-signal-safe calls here: sigaction, raise and flags.
+void OnEndSignal(int number) {
+  if (catching != 0) {
+    closeRequested = 1;
+    return;
+  }
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(number, &fallback, nullptr);
+  raise(number);
+}
 
 }  // namespace
 
@@ -27,8 +42,20 @@ void ProcessPrepare() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
-  struct sigaction hangup {};
-  hangup.sa_handler = OnHangup;
-  sigemptyset(&hangup.sa_mask);
-  sigaction(SIGHUP, &hangup, nullptr);
+  for (const int number : EndSignals) {
+    struct sigaction old {};
+    if (sigaction(number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction end {};
+    end.sa_handler = OnEndSignal;
+    sigemptyset(&end.sa_mask);
+    sigaction(number, &end, nullptr);
+  }
+}
+
+void ProcessCatchEndSignals(bool catchThem) { catching = catchThem ? 1 : 0; }
+
+bool ProcessTakeCloseRequest() {
+  if (closeRequested == 0) return false;
+  closeRequested = 0;
+  return true;
 }

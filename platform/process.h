@@ -4,5 +4,7 @@
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no later connection (the
 // display's) takes one of those numbers and receives what a library writes to standard error; ignores
 // SIGPIPE, so a standard error that is a closed pipe loses the lines instead of killing the game; and
-// turns SIGHUP (a closed terminal) into SIGTERM, which ends the game as a close request does.
+// takes SIGTERM, SIGINT and SIGHUP (a closed terminal), each left ignored where it was ignored at start
+// (nohup, a background job). Until the window opens they end the process as always, with nothing yet to
+// keep; from then on each is a close request, which ends the game as closing the window does.
 void ProcessPrepare();

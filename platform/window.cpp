@@ -104,7 +104,7 @@ void PumpSystem() {
       case SDL_WINDOWEVENT:
         RequestWholeAfter(event.window.event);
         continue;
-      case SDL_QUIT:  // the window's close, and SIGTERM / SIGINT, all end here
+      case SDL_QUIT:  // the window's close; the end signals come through ProcessTakeCloseRequest
         message.kind = MessageKind::Close;
         break;
       default:
@@ -112,6 +112,7 @@ void PumpSystem() {
     }
     QueuePush(message);
   }
+  if (ProcessTakeCloseRequest()) QueuePush(Message{MessageKind::Close, 0, 0, 0, 0});
 }
 
 bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x80000000u; }
@@ -152,6 +153,9 @@ void WindowCollectEvents() { PumpSystem(); }
 
 bool WindowConnect() {
   if (state.videoStarted != 0) return true;
+  // The end signals are ours (platform/process.h): SDL's handlers would hold a SIGTERM back while the
+  // introductory box is up.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   state.videoStarted = 1;
   return true;
@@ -182,10 +186,12 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);
+  ProcessCatchEndSignals(true);
   return true;
 }
 
 void WindowClose() {
+  ProcessCatchEndSignals(false);
   PresentStop();
   if (state.window != nullptr) SDL_DestroyWindow(state.window);
   const bool videoStarted = state.videoStarted != 0;

@@ -15,3 +15,7 @@ void WindowCollectEvents();
 void WindowQueueMessage(const Message& message);
 // Takes the X library's fatal-error handlers (display_loss.cpp), once the window stands on X11.
 void DisplayLossWatchX11();
+// Signals that end the game (process.cpp): from WindowOpen to WindowClose a close request, before and
+// after the end of the process; the pump hands a caught one out as a Close message.
+void ProcessCatchEndSignals(bool catchThem);
+bool ProcessTakeCloseRequest();

@@ -189,6 +189,47 @@ TEST_F(EndToEnd, CloseRequestEndsTheGameTheSameWay) {
   EXPECT_EQ(folder.Read("result"), "0 (Level 1)") << "0 beats the stored -1";
 }
 
+// The end signals before the window opens: the process ends at once, as any program's would, with
+// "result" untouched; a SIGHUP ignored at start (nohup) stays ignored, and the game plays on.
+struct EarlySignal {
+  const char* name;
+  int number;
+  bool ignoredAtStart;
+  int status;  // of the game; -1: still running a second later
+};
+
+void PrintTo(const EarlySignal& row, std::ostream* out) { *out << row.name; }
+
+constexpr EarlySignal EarlySignals[] = {
+    {"TermWhileTheBoxIsUp", SIGTERM, false, 128 + SIGTERM},
+    {"InterruptWhileTheBoxIsUp", SIGINT, false, 128 + SIGINT},
+    {"HangupWhileTheBoxIsUp", SIGHUP, false, 128 + SIGHUP},
+    {"HangupUnderNohup", SIGHUP, true, -1},
+};
+
+class EndSignal : public EndToEnd, public ::testing::WithParamInterface<EarlySignal> {};
+
+TEST_P(EndSignal, BeforeTheWindowEndsTheProcess) {
+  const EarlySignal& row = GetParam();
+  StartGame([&row] {
+    if (row.ignoredAtStart) signal(row.number, SIG_IGN);
+  });
+  ASSERT_TRUE(WaitForIntroduction(server.display)) << "the introductory box never showed";
+  kill(game.pid, row.number);
+  EXPECT_EQ(game.WaitForExit(1s), row.status);
+  if (row.status < 0) {
+    ASSERT_TRUE(CloseIntroduction(server.display));
+    Board board;
+    Screenshot shot;
+    ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board after an ignored hangup";
+    kill(game.pid, SIGTERM);
+    EXPECT_EQ(game.WaitForExit(30s), 0);
+  }
+  EXPECT_EQ(folder.Read("result"), row.status < 0 ? "0 (Level 1)" : "-1 (Level 1)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndSignal, ::testing::ValuesIn(EarlySignals), RowName<EarlySignal>);
+
 // --window: a 1024 x 768 window of its own on a larger screen, instead of the whole screen.
 TEST(WindowOption, PlaysInA1024By768Window) {
   XServer server("1280x1024x24");

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/introduction.h"
+#include "app/start_up.h"
 #include "tests/support/play_folder.h"
 #include "tests/support/screenshot.h"
 
@@ -118,23 +120,40 @@ class GameProcess {
   pid_t pid = -1;
 };
 
-// The introductory box: found in the window tree by its title, closed with Return. A key sent
-// before the box is ready for it is lost, so Return goes again until the box has gone.
+// The introductory box's window id, found in the window tree by its title (xdotool cannot match the
+// title SDL's box stores); empty while there is none.
+inline std::string IntroductionBox(const std::string& display) {
+  const std::string tree = Capture("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
+  const size_t at = tree.find('"' + std::string(IntroductionTitle) + '"');
+  if (at == std::string::npos) return "";
+  const size_t id = tree.find("0x", tree.rfind('\n', at) + 1);
+  return tree.substr(id, tree.find(' ', id) - id);
+}
+
+// Waits up to 30 s for the introductory box; false when it never showed.
+inline bool WaitForIntroduction(const std::string& display) {
+  using namespace std::chrono_literals;
+  for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
+    if (!IntroductionBox(display).empty()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+// The introductory box closed with Return. A key sent before the box is ready for it is lost, so
+// Return goes again until the box has gone.
 inline bool CloseIntroduction(const std::string& display) {
   using namespace std::chrono_literals;
   bool seen = false;
   for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-    const std::string tree = Capture("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
-    const size_t at = tree.find("\"Prismora - Cheats are disabled\"");
-    if (at == std::string::npos) {
+    const std::string box = IntroductionBox(display);
+    if (box.empty()) {
       if (seen) return true;
       std::this_thread::sleep_for(100ms);
       continue;
     }
     seen = true;
-    const size_t id = tree.find("0x", tree.rfind('\n', at) + 1);
-    Capture("DISPLAY=" + display + " xdotool key --window " + tree.substr(id, tree.find(' ', id) - id) +
-            " Return 2>&1");
+    Capture("DISPLAY=" + display + " xdotool key --window " + box + " Return 2>&1");
     std::this_thread::sleep_for(500ms);
   }
   return false;
@@ -142,7 +161,8 @@ inline bool CloseIntroduction(const std::string& display) {
 
 // The game window's id as xdotool gives it; empty when there is none.
 inline std::string GameWindow(const std::string& display) {
-  const std::string found = Capture("DISPLAY=" + display + " xdotool search --name 'Quillmark Tessaly' 2>/dev/null");
+  const std::string found =
+      Capture("DISPLAY=" + display + " xdotool search --name '" + WindowTitle + "' 2>/dev/null");
   return found.substr(0, found.find('\n'));
 }
 
