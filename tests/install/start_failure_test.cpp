@@ -136,11 +136,16 @@ TEST(UnwritablePlayFolder, AReadOnlyDataHome) {
   for (const std::filesystem::path& folder : {data.home, data.path, data.path / "res", scratch.home, scratch.path})
     chmod(folder.c_str(), 0755);
   chmod(locked.c_str(), 0555);
+  // A copy the player can reach wherever the build lies (a checkout under a private folder, say): the
+  // data folder is named, so the copy needs nothing beside it.
+  const std::filesystem::path game = scratch.path / "tessaly";
+  std::filesystem::copy_file(TESSALY_EXECUTABLE, game);
+  chmod(game.c_str(), 0755);
   const std::string asPlayer = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
   const CommandResult run = RunCommand(asPlayer + "timeout 10 env -i " + SanitizerEnvironment() +
                                        "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME='" +
                                        scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() + "' XDG_DATA_HOME='" +
-                                       locked.string() + "' " + TESSALY_EXECUTABLE);
+                                       locked.string() + "' " + game.string());
   chmod(locked.c_str(), 0755);
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("cannot prepare the play folder: " + locked.string() + "/tessaly: Permission denied"),
