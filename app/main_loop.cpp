@@ -158,6 +158,7 @@ int RunGame(std::int32_t window) {
     while (gameState.quitRequested == 0) RunFrame(font);
     WindowStopTimer(gameTimer);
     ShowResults(font, gameState.score, gameState.level);
+    DisplayLossSetCallback(nullptr);  // kept by the results screen: a loss from now on has nothing to keep
   }
   return ShutDown();
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* BestScoreFileName = "result";
 constexpr std::uint32_t ResultsMilliseconds = 10000;
 
 struct ScoreText {
@@ -36,7 +35,7 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
   text.Write(ResultsRight, ResultsScoreTop, scoreText.text, scoreText.length);
 
   BestScoreFile file;
-  const FolderPath path = FoldersPlayFile(BestScoreFileName);
+  const FolderPath path = FoldersPlayFile(ResultFileName);
   if (BestScoreFileOpen(path.text, file)) {
     text.Write(ResultsRight, ResultsBestTop, file.previous.text, static_cast<int>(file.previous.length));
     BestScoreFileKeepBetter(path.text, file, scoreText.text);
@@ -49,7 +48,7 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
 void KeepBestScore(std::int32_t score, std::uint32_t level) {
   const ScoreText scoreText = FormatScore(score, level);
   BestScoreFile file;
-  const FolderPath path = FoldersPlayFile(BestScoreFileName);
+  const FolderPath path = FoldersPlayFile(ResultFileName);
   if (!BestScoreFileOpen(path.text, file)) return;
   BestScoreFileKeepBetter(path.text, file, scoreText.text);
   BestScoreFileClose(file);

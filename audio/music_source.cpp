@@ -8,7 +8,7 @@
 
 MusicSource ReadMusicSource() {
   MusicSource source = {};
-  std::FILE* file = RegularFileOpenStream(FoldersPlayFile("music").text);  // a FIFO or folder reads as missing
+  std::FILE* file = RegularFileOpenStream(FoldersPlayFile(MusicFileName).text);  // a FIFO or folder reads as missing
   if (file == nullptr) return source;
   // fgets stops after a line feed or 511 characters, exactly the rule; nothing read gives "".
   if (std::fgets(source.text, sizeof source.text, file) == nullptr) source.text[0] = '\0';

@@ -38,9 +38,9 @@ double Median(std::vector<double> samples) {
 // Pictures like the game's: a gradient background, round gems on white, a frame with a white middle.
 void WritePictures() {
   std::filesystem::create_directory("res");
-  Surface background(1024, 768, 0);
-  for (int y = 0; y < 768; ++y) {
-    for (int x = 0; x < 1024; ++x)
+  Surface background(ScreenWidth, ScreenHeight, 0);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x)
       background.Row(y)[x] = static_cast<std::uint32_t>((x / 4) << 16 | (y / 3) << 8 | 0x40);
   }
   SurfaceSaveBitmap(background, "res/background");
@@ -54,9 +54,11 @@ void WritePictures() {
     }
     SurfaceSaveBitmap(gem, ("res/diamond" + std::to_string(kind)).c_str());
   }
-  Surface mark(77, 77, 0);
+  constexpr int Last = MarkPictureSize - 1;
+  Surface mark(MarkPictureSize, MarkPictureSize, 0);
   SurfaceFill(mark, 0xFFFFFF);
-  for (int i = 0; i < 77; ++i) mark.Row(0)[i] = mark.Row(76)[i] = mark.Row(i)[0] = mark.Row(i)[76] = 0xFFCC00;
+  for (int i = 0; i < MarkPictureSize; ++i)
+    mark.Row(0)[i] = mark.Row(Last)[i] = mark.Row(i)[0] = mark.Row(i)[Last] = 0xFFCC00;
   SurfaceSaveBitmap(mark, "res/mark");
 }
 

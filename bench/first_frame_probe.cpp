@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "game/screen_layout.h"
+
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   if (argc < 3) {
@@ -24,9 +26,10 @@ int main(int argc, char** argv) {
   const int width = DisplayWidth(display, DefaultScreen(display));
   const int height = DisplayHeight(display, DefaultScreen(display));
   // Where the logical point lies with the 1024 x 768 screen letterboxed into the desktop.
-  const double scale = width * 768.0 <= height * 1024.0 ? width / 1024.0 : height / 768.0;
-  const int x = static_cast<int>((width - 1024 * scale) / 2 + (std::atoi(argv[1]) + 0.5) * scale);
-  const int y = static_cast<int>((height - 768 * scale) / 2 + (std::atoi(argv[2]) + 0.5) * scale);
+  const double scale = width * double{ScreenHeight} <= height * double{ScreenWidth} ? width / double{ScreenWidth}
+                                                                                    : height / double{ScreenHeight};
+  const int x = static_cast<int>((width - ScreenWidth * scale) / 2 + (std::atoi(argv[1]) + 0.5) * scale);
+  const int y = static_cast<int>((height - ScreenHeight * scale) / 2 + (std::atoi(argv[2]) + 0.5) * scale);
   const long timeout = argc > 3 ? std::atol(argv[3]) : 30000;
   for (;;) {
     XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);

@@ -13,9 +13,9 @@
 namespace {
 
 constexpr std::int32_t HudWeight = 900;
-// A glyph's picture is the cell's height plus a row; the margins cover a glyph's overhang past its
-// advance, on either side.
-constexpr int HudBoxHeight = HudCellHeight + 10;
+// A line's picture is HudTextHeight rows; the margins cover a glyph's overhang past its cell, below and
+// on either side.
+constexpr int HudBoxHeight = HudTextHeight + 9;
 constexpr int HudOverhang = 16;
 constexpr int HudBoxRight = HudRight + HudOverhang;
 static_assert(HudBoxRight < BoardOriginX - 1, "the boxes stay clear of the board and its selection mark");

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 
 class DisplayDevice;
@@ -11,7 +13,7 @@ class Font;
 class FullScreenPicture;
 
 // "Courier New" (resolved to its metric twin), cell height 60, heavy, anti-aliased. Made once by the main
-// loop after start-up, serves the results screen too, deleted after it.
+// loop before start-up (while the introductory box is up), serves the results screen too, deleted after it.
 class HudFont {
  public:
   HudFont();
@@ -36,7 +38,7 @@ void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, st
 // The same writing without the present.
 void WriteHud(DisplayDevice& device, const HudFont& font, const HudValues& values);
 
-inline constexpr int HudLineCount = 4;
+inline constexpr int HudLineCount = static_cast<int>(std::size(HudTops));
 // The four lines as they are written.
 struct HudText {
   char line[HudLineCount][256];

@@ -12,9 +12,8 @@ class SelectionMark {
 
   // One pixel up and left of the cell's corner, so it reaches one pixel past the cell on every side.
   void Draw(int originX, int originY, int column, int row);
-  // The one way its pictures are freed (the destructor frees nothing): shutdown calls it in
-  // its order before the delete.
-  // Frees the surface; the pointer is cleared so a second call does nothing.
+  // The one way its pictures are freed (the destructor frees nothing; shutdown calls it in its order
+  // before the delete). Frees the surface; the pointer is cleared so a second call does nothing.
   void Release();
 
   Surface* surface;

@@ -19,9 +19,7 @@
 namespace {
 
 constexpr const char* DataFolderFromExecutable = "/" TESSALY_DATA_FROM_EXECUTABLE;
-constexpr const char* PlayFolderName = "tessaly";
-constexpr const char* MusicFile = "music";
-constexpr const char* ResultFile = "result";
+constexpr const char* PlayFolderName = TESSALY_NAME;
 
 struct Folders {
   FolderPath data{};
@@ -35,7 +33,10 @@ bool Compose(FolderPath& path, const char* first, const char* second = "", const
   std::size_t length = 0;
   for (const char* piece : {first, second, third}) {
     const std::size_t size = std::strlen(piece);
-    if (length + size >= sizeof path.text) return false;
+    if (length + size >= sizeof path.text) {
+      path.text[length] = '\0';  // what fitted, terminated: a message may still show it
+      return false;
+    }
     std::memcpy(path.text + length, piece, size);
     length += size;
   }
@@ -144,7 +145,10 @@ bool FoldersFindData(FolderPath& data) {
     executable.text[length] = '\0';
     char* slash = std::strrchr(executable.text, '/');
     if (slash != nullptr) *slash = '\0';
-    Compose(tried, executable.text, DataFolderFromExecutable);
+    if (!Compose(tried, executable.text, DataFolderFromExecutable)) {
+      std::fprintf(stderr, "tessaly: cannot find the game's data folder: the executable's path is too long\n");
+      return false;
+    }
   }
   FolderPath res;
   const bool found =
@@ -174,13 +178,13 @@ bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
   const char* failed = play.text;
   bool madeMusic = false;
   // A data folder without a default music gives none: the game then plays silent, as with no "music".
-  if (ready && Compose(music, play.text, "/", MusicFile) && !Exists(music.text) &&
-      Compose(defaultMusic, data.text, "/", MusicFile) && Exists(defaultMusic.text)) {
+  if (ready && Compose(music, play.text, "/", MusicFileName) && !Exists(music.text) &&
+      Compose(defaultMusic, data.text, "/", MusicFileName) && Exists(defaultMusic.text)) {
     failed = music.text;
     ready = CopyWhole(defaultMusic.text, music.text);
     madeMusic = ready;
   }
-  if (ready && Compose(result, play.text, "/", ResultFile) && !Exists(result.text)) {
+  if (ready && Compose(result, play.text, "/", ResultFileName) && !Exists(result.text)) {
     failed = result.text;
     const int descriptor = open(result.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     ready = descriptor >= 0 && close(descriptor) == 0;

@@ -11,6 +11,10 @@ struct FolderPath {
   char text[FolderPathSize];
 };
 
+// The player's two files in the play folder.
+inline constexpr const char* MusicFileName = "music";
+inline constexpr const char* ResultFileName = "result";
+
 // $TESSALY_DATA_DIR when set, else <the executable's folder>/../share/tessaly (an install, and the build
 // tree, which has the same shape), made absolute. False, naming the path tried, when it holds no res/.
 bool FoldersFindData(FolderPath& data);

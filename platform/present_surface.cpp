@@ -90,7 +90,7 @@ void FillBars(SDL_Surface* target) {
 
 bool PresentSurfaceStart(SDL_Window* window) {
   // Asked before the surface is made, or the library quietly builds it out of a GL renderer.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);  // over the environment too
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr || !Writable(surface) || SDL_MUSTLOCK(surface)) return false;
   way.window = window;

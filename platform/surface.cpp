@@ -100,9 +100,9 @@ bool HeaderClaimFits(SDL_RWops* file) {
     compression = ReadLittle(header + 30, 4);
   }
   if (height < 0) height = -height;
-  if (width > BitmapLargestSide || height > BitmapLargestSide) return false;
+  if (width <= 0 || height == 0 || width > BitmapLargestSide || height > BitmapLargestSide) return false;
   constexpr std::uint32_t Plain = 0, BitFields = 3, AlphaBitFields = 6;  // run-length files may be far smaller
-  if (width > 0 && (compression == Plain || compression == BitFields || compression == AlphaBitFields)) {
+  if ((compression == Plain || compression == BitFields || compression == AlphaBitFields)) {
     const std::int64_t rowBytes = (width * bits + 7) / 8;  // without the padding to 4 bytes
     if (rowBytes * height > fileBytes) return false;
   }

@@ -258,14 +258,15 @@ struct OddFile {
   const char* name;
   const char* fifo;   // made a FIFO nobody writes
   const char* music;  // the content of "music", or null to leave it alone
+  bool plays;         // else the game names the picture it cannot do without and ends with status 1
   bool endWithQ;      // else SIGTERM
 };
 
 constexpr OddFile OddFiles[] = {
-    {"MusicIsAFifo", "music", nullptr, false},
-    {"MusicNamesAFifo", "tune", "tune\n", true},
-    {"BackgroundIsAFifo", "res/background", nullptr, false},
-    {"ClickSoundIsAFifo", "res/beep", nullptr, true},
+    {"MusicIsAFifo", "music", nullptr, true, false},
+    {"MusicNamesAFifo", "tune", "tune\n", true, true},
+    {"BackgroundIsAFifo", "res/background", nullptr, false, false},
+    {"ClickSoundIsAFifo", "res/beep", nullptr, true, true},
 };
 
 void PrintTo(const OddFile& row, std::ostream* out) { *out << row.name; }
@@ -277,15 +278,17 @@ TEST_P(NotARegularFile, NeverHoldsUpTheGame) {
   std::filesystem::remove(folder.path / row.fifo);
   ASSERT_EQ(mkfifo((folder.path / row.fifo).c_str(), 0644), 0);
   if (row.music != nullptr) folder.Write("music", row.music);
-  StartGame();
+  StartGame([this] { SayIntoFile(); });
   ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
-  Board board;
-  Screenshot shot;
-  const bool playing = WaitForStillBoard(board, shot);
-  if (!playing) {  // a picture the game cannot do without: it says so and ends by itself
-    EXPECT_EQ(game.WaitForExit(1s), 1) << "neither a board nor an end";
+  if (!row.plays) {
+    EXPECT_EQ(game.WaitForExit(10s), 1) << "the game did not end by itself";
+    EXPECT_NE(folder.Read("said").find(row.fifo), std::string::npos) << folder.Read("said");
+    EXPECT_EQ(folder.Read("result"), "-1 (Level 1)");
     return;
   }
+  Board board;
+  Screenshot shot;
+  ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board came to rest";
   if (row.endWithQ) {
     ASSERT_TRUE(QuitWithQ()) << "Q never brought the results screen";
   } else {

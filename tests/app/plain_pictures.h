@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/screen_layout.h"
 #include "platform/surface.h"
 #include "tests/support/play_folder.h"
 
@@ -32,8 +33,8 @@ inline void SavePlain(const PlayFolder& folder, int width, int height, std::uint
 
 inline void SavePictures(const PlayFolder& folder) {
   for (int kind = 0; kind < 8; ++kind) SavePlain(folder, 75, 75, GemColors[kind], "res/diamond" + std::to_string(kind));
-  SavePlain(folder, 1024, 768, BackgroundColor, "res/background");
-  SavePlain(folder, 1024, 768, ResultsColor, "res/results");
+  SavePlain(folder, ScreenWidth, ScreenHeight, BackgroundColor, "res/background");
+  SavePlain(folder, ScreenWidth, ScreenHeight, ResultsColor, "res/results");
   Surface mark(77, 77, 0);  // a 2-pixel frame, white (see-through) inside
   for (int y = 0; y < 77; ++y)
     for (int x = 0; x < 77; ++x) mark.Row(y)[x] = (x < 2 || y < 2 || x > 74 || y > 74) ? MarkColor : 0xFFFFFF;

@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "display_fixtures.h"
+#include "game/screen_layout.h"
 #include "platform/surface.h"
+#include "tests/display/display_fixtures.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ TEST_F(BitmapLoadTest, AHeaderClaimingMoreThanTheGameUsesOrTheFileHoldsIsRefused
       {"4097 x 2, the pixels all there", BmpClaiming(4097, 2, 24, 0, 4100 * 3 * 2)},
       {"1024 x 768, 24-bit, one row short", BmpClaiming(1024, 768, 24, 0, 1024 * 3 * 767)},
       {"1024 x 768, 32-bit bit fields in 24-bit room", BmpClaiming(1024, 768, 32, 3, 1024 * 3 * 768)},
+      {"-1024 x 768, a negative width", BmpClaiming(-1024, 768, 24, 0, 1024 * 3 * 768)},
+      {"1024 x 0", BmpClaiming(1024, 0, 24, 0, 100)},
       {"65535 x 65535, the oldest header", CoreBmpClaiming(65535, 65535, 100)},
       {"1024 x 768, the oldest header, half the pixels", CoreBmpClaiming(1024, 768, 1024 * 3 * 384)},
   };
@@ -94,8 +97,8 @@ TEST_F(BitmapLoadTest, PicturesOfEveryUsedKindStillLoad) {
     int width, height;
     bool topDown;
   } const cases[] = {
-      {"full screen", 1024, 768, false},
-      {"gem", 75, 75, false},
+      {"full screen", ScreenWidth, ScreenHeight, false},
+      {"gem", GemPictureSize, GemPictureSize, false},
       {"the largest side", BitmapLargestSide, 2, false},
       {"top down", 40, 30, true},
   };

@@ -9,14 +9,24 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/tessaly-layers.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT INT TERM
 
 failures=0
-row() {  # row NAME EXPECTED FILE LINE
-  name="$1" expected="$2" file="$3" line="$4"
+row() {  # row NAME EXPECTED FILE LINE [missing]: a quoted header is made in the tree unless "missing"
+  name="$1" expected="$2" file="$3" line="$4" made="${5:-}"
   rm -rf "$scratch/tree"
   for layer in game platform display audio app; do
     mkdir -p "$scratch/tree/$layer"
     printf '#include <cstdint>\n' > "$scratch/tree/$layer/clean.h"
   done
   printf '// a row\n%s\n' "$line" > "$scratch/tree/$file"
+  quoted=$(printf '%s' "$line" | sed -n 's/.*"\(.*\)".*/\1/p')
+  if [ -n "$quoted" ] && [ "$made" != missing ]; then
+    case "$quoted" in
+      */*) header="$scratch/tree/$quoted" ;;
+      *) header="$scratch/tree/$(dirname "$file")/$quoted" ;;
+    esac
+    case "$quoted" in ../*) header="$scratch/tree/$(dirname "$file")/$quoted" ;; esac
+    mkdir -p "$(dirname "$header")"
+    : > "$header"
+  fi
   if output="$(sh "$check" "$scratch/tree" 2>&1)"; then got=pass; else got=fail; fi
   if [ "$got" != "$expected" ]; then
     echo "FAIL $name: expected $expected, got $got: $output"
@@ -49,6 +59,8 @@ row "audio: display"                        fail audio/x.cpp        '#include "d
 row "audio: SDL_mixer, spaced out"          fail audio/x.cpp        '  #  include <SDL_mixer.h>'
 row "audio: fontconfig"                     fail audio/x.h          '#include <fontconfig/fontconfig.h>'
 row "app: every layer"                      pass app/x.cpp          '#include "display/hud.h"'
+row "app: a system header in quotes"       fail app/x.cpp          '#include "unistd.h"' missing
+row "display: SDL in quotes"                fail display/x.cpp      '#include "SDL.h"' missing
 row "app: unistd.h"                         fail app/x.cpp          '#include <unistd.h>'
 row "app: sys/stat.h"                       fail app/x.cpp          '#include <sys/stat.h>'
 row "app: the best-score file, no exception" fail app/best_score_file.cpp '#include <fcntl.h>'

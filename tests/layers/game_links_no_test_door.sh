@@ -9,6 +9,8 @@ doors="$2"
 names=$(sed -n 's/^[A-Za-z][A-Za-z0-9_:<>* ]* \([A-Z][A-Za-z0-9]*\)(.*/\1/p' "$doors")
 [ -n "$names" ] || { echo "no door found in $doors" >&2; exit 2; }
 symbols=$(nm --defined-only -C "$game")
+# A stripped executable lists nothing, and would pass without a look: the game's own entry must show.
+printf '%s\n' "$symbols" | grep -q " RunGame(" || { echo "no symbols to look at in $game" >&2; exit 2; }
 found=0
 for name in $names; do
   if printf '%s\n' "$symbols" | grep -q "[ :]$name("; then
