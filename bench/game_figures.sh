@@ -37,7 +37,12 @@ start_x() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset -br 3>"$work/display" 2>/dev/null &
   xvfb=$!
-  while [ ! -s "$work/display" ]; do sleep 0.02; done
+  tries=0
+  while [ ! -s "$work/display" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 500 ] || { echo "game_figures: Xvfb did not start within 10 s" >&2; exit 1; }
+    sleep 0.02
+  done
   DISPLAY=":$(cat "$work/display")"
   export DISPLAY
 }
@@ -75,7 +80,11 @@ run_game() {
     exec "$game" 2>>"$work/game.log") &
   pid=$!
   box=""
+  tries=0
   while [ -z "$box" ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "game_figures: the game ended before its box:" >&2; cat "$work/game.log" >&2; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -le 600 ] || { echo "game_figures: no introductory box within 30 s" >&2; exit 1; }
     box=$(xwininfo -root -tree 2>/dev/null | awk '/"Prismora - Cheats are disabled"/ {print $1; exit}')
     sleep 0.05
   done
