@@ -264,6 +264,11 @@ TEST_F(WholeGame, BarRunsOutAtLevelOneWithoutInput) {
 // Still frames in play recompose only the numbers, and each one equals a whole composition: with and
 // without a selection, around a cascade, after a level-up's zooms, while the bar runs.
 TEST_F(WholeGame, StillFramesComposedInPartEqualWholeOnes) {
+  // A background that differs from point to point: a number's box restored from the wrong place shows.
+  Surface patterned(ScreenWidth, ScreenHeight, 0);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) patterned.Row(y)[x] = static_cast<std::uint32_t>(x * 0x0301 + y * 0x050700);
+  ASSERT_TRUE(folder.Save(patterned, "res/background"));
   int swappedAt = 0, leveledAt = 0;
   onPresent = [&](int n, const Surface&) {
     if (n == ZoomFrames + 5) WindowInjectMessage(LeftUpOnCell(2, 3));  // a selection that stays
