@@ -33,8 +33,7 @@ StillFrame stillFrame;
 HudValues HudNow() { return HudValues{gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar}; }
 
 void ShowHud(const HudFont& font) {
-  WriteHud(displayDevice, font, HudNow());
-  displayDevice.Present();
+  DrawHud(displayDevice, font, gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar);
 }
 
 void DrawStillBoard() {
