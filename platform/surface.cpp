@@ -63,11 +63,6 @@ class Bitmap {
 
 namespace {
 
-bool Writable(const Surface& target) { return target.HasPixels() && target.IsAccessOpen() == 0; }
-
-bool Inside(SurfaceRect r, int width, int height) {
-  return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
-}
 
 std::uint32_t ReadLittle(const unsigned char* at, int bytes) {
   std::uint32_t value = 0;
@@ -157,7 +152,7 @@ void SurfaceFill(Surface& target, std::uint32_t color) {
 }
 
 bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int sourceY) {
-  if (!Writable(target) || !source.HasPixels() || sourceX < 0 || sourceY < 0) return false;
+  if (!SurfaceWritable(target) || !source.HasPixels() || sourceX < 0 || sourceY < 0) return false;
   const int width = SDL_min(target.Width(), source.Width() - sourceX);
   const int height = SDL_min(target.Height(), source.Height() - sourceY);
   if (width <= 0 || height <= 0) return true;  // a corner beyond the source: nothing to copy
@@ -227,9 +222,9 @@ void Scale(Surface& target, SurfaceRect destination, const Surface& source, Surf
 }  // namespace
 
 bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect) {
-  if (!Writable(target) || !source.HasPixels()) return false;
-  if (!Inside(destination, target.Width(), target.Height())) return false;
-  if (!Inside(sourceRect, source.Width(), source.Height())) return false;
+  if (!SurfaceWritable(target) || !source.HasPixels()) return false;
+  if (!SurfaceRectInside(destination, target.Width(), target.Height())) return false;
+  if (!SurfaceRectInside(sourceRect, source.Width(), source.Height())) return false;
   const int dw = destination.right - destination.left;
   const int dh = destination.bottom - destination.top;
   if (dw == sourceRect.right - sourceRect.left && dh == sourceRect.bottom - sourceRect.top) {
@@ -247,7 +242,7 @@ bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledH
   delete scaled;
   scaled = nullptr;
   // Runs are kept as 16-bit positions.
-  if (!HasPixels() || !Inside(sourceRect, width, height) || scaledWidth > 0xFFFF) return false;
+  if (!HasPixels() || !SurfaceRectInside(sourceRect, width, height) || scaledWidth > 0xFFFF) return false;
   Surface* copy = new Surface(scaledWidth, scaledHeight, keyed);
   if (!copy->HasPixels()) {
     delete copy;
@@ -308,8 +303,8 @@ const Surface* Surface::Prepared(SurfaceRect sourceRect, int scaledWidth, int sc
 }
 
 bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect) {
-  if (!Writable(target) || !source.HasPixels()) return false;
-  if (!Inside(sourceRect, source.Width(), source.Height())) return false;
+  if (!SurfaceWritable(target) || !source.HasPixels()) return false;
+  if (!SurfaceRectInside(sourceRect, source.Width(), source.Height())) return false;
   const int w = sourceRect.right - sourceRect.left;
   const int h = sourceRect.bottom - sourceRect.top;
   // Computed in 64 bits: a point near INT_MAX must not wrap into the target.
@@ -327,4 +322,10 @@ bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, Surface
     }
   }
   return true;
+}
+
+bool SurfaceWritable(const Surface& target) { return target.HasPixels() && target.IsAccessOpen() == 0; }
+
+bool SurfaceRectInside(SurfaceRect r, int width, int height) {
+  return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
 }

@@ -85,6 +85,11 @@ int BitmapHeight(const Bitmap& bitmap);
 // The bitmap converted to the surfaces' 32-bit format, made once per picture; null when that fails.
 Surface* BitmapConvert(const Bitmap& bitmap);
 
+// A blit's target: it has pixels and no access is open on it.
+bool SurfaceWritable(const Surface& target);
+// r is not empty and lies wholly inside a width x height surface.
+bool SurfaceRectInside(SurfaceRect r, int width, int height);
+
 void SurfaceFill(Surface& target, std::uint32_t color);
 // Copies source's pixels from (sourceX, sourceY) onto target from (0, 0), unscaled and unkeyed, as
 // far as both reach; false when target has no pixels or its access is open.

@@ -38,11 +38,8 @@ bool SurfaceSaveBitmap(const Surface& surface, const char* file) {
 bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const Surface& source,
                                 SurfaceRect sourceRect) {
   // The same refusals as our own blits.
-  if (!target.HasPixels() || target.IsAccessOpen() != 0 || !source.HasPixels()) return false;
-  if (destination.left >= destination.right || destination.top >= destination.bottom || destination.left < 0 ||
-      destination.top < 0 || destination.right > target.Width() || destination.bottom > target.Height()) {
-    return false;
-  }
+  if (!SurfaceWritable(target) || !source.HasPixels()) return false;
+  if (!SurfaceRectInside(destination, target.Width(), target.Height())) return false;
   SDL_Rect from{sourceRect.left, sourceRect.top, sourceRect.right - sourceRect.left,
                 sourceRect.bottom - sourceRect.top};
   SDL_Rect to{destination.left, destination.top, destination.right - destination.left,
