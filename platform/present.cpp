@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/present_internal.h"
+#include "platform/window_internal.h"
 
 namespace {
 
@@ -12,9 +13,8 @@ bool wholeRequested = false;
 // Drivers whose window surface is memory of their own (X11: shared memory with the server). Elsewhere
 // (SDL 2's native Wayland) the library would make the surface out of a GL renderer, no gain over ours.
 bool DriverOwnsItsSurface() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return false;
-  return std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+  const VideoDriver driver = WindowVideoDriver();
+  return driver == VideoDriver::X11 || driver == VideoDriver::Dummy || driver == VideoDriver::Offscreen;
 }
 
 }  // namespace

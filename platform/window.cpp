@@ -123,7 +123,8 @@ bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x800
 bool DriverShowsAPerson() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr) return false;
-  if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return true;
+  const VideoDriver kind = WindowVideoDriver();
+  if (kind != VideoDriver::Dummy && kind != VideoDriver::Offscreen) return true;
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const std::size_t length = SDL_strlen(driver);
   for (const char* at = asked; at != nullptr && *at != '\0';) {
@@ -147,6 +148,15 @@ void SetIcon(SDL_Window* window, const char* file) {
 }
 
 }  // namespace
+
+VideoDriver WindowVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return VideoDriver::None;
+  if (SDL_strcasecmp(driver, "x11") == 0) return VideoDriver::X11;
+  if (SDL_strcasecmp(driver, "dummy") == 0) return VideoDriver::Dummy;
+  if (SDL_strcasecmp(driver, "offscreen") == 0) return VideoDriver::Offscreen;
+  return VideoDriver::Other;
+}
 
 bool WindowShowsNothing() { return state.showsNothing != 0; }
 void WindowCollectEvents() { PumpSystem(); }
@@ -180,9 +190,8 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
     WindowClose();
     return false;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  state.showsNothing = driver != nullptr && SDL_strcmp(driver, "dummy") == 0 ? 1 : 0;
-  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) DisplayLossWatchX11();
+  state.showsNothing = WindowVideoDriver() == VideoDriver::Dummy ? 1 : 0;
+  if (WindowVideoDriver() == VideoDriver::X11) DisplayLossWatchX11();
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);

@@ -19,3 +19,6 @@ void DisplayLossWatchX11();
 // after the end of the process; the pump hands a caught one out as a Close message.
 void ProcessCatchEndSignals(bool catchThem);
 bool ProcessTakeCloseRequest();
+// The video driver in use, by the kinds the platform treats apart.
+enum class VideoDriver { None, X11, Dummy, Offscreen, Other };
+VideoDriver WindowVideoDriver();
