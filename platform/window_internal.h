@@ -1,4 +1,4 @@
-// platform/ only: what the screen's present asks of the window.
+// platform/ only: what the present, the signals and the display-loss watch ask of the window.
 #pragma once
 
 #include "platform/window.h"
