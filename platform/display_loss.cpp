@@ -1,10 +1,11 @@
 #include "platform/display_loss.h"
-#include "platform/window_internal.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/window_internal.h"
 
 namespace {
 

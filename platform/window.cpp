@@ -151,7 +151,7 @@ void SetIcon(SDL_Window* window, const char* file) {
 
 VideoDriver WindowVideoDriver() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return VideoDriver::None;
+  if (driver == nullptr) return VideoDriver::Absent;
   if (SDL_strcasecmp(driver, "x11") == 0) return VideoDriver::X11;
   if (SDL_strcasecmp(driver, "dummy") == 0) return VideoDriver::Dummy;
   if (SDL_strcasecmp(driver, "offscreen") == 0) return VideoDriver::Offscreen;

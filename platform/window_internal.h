@@ -20,5 +20,5 @@ void DisplayLossWatchX11();
 void ProcessCatchEndSignals(bool catchThem);
 bool ProcessTakeCloseRequest();
 // The video driver in use, by the kinds the platform treats apart.
-enum class VideoDriver { None, X11, Dummy, Offscreen, Other };
+enum class VideoDriver { Absent, X11, Dummy, Offscreen, Other };  // no "None": Xlib defines it
 VideoDriver WindowVideoDriver();
