@@ -155,12 +155,17 @@ struct Desktop {
   int width;
   int height;
   WindowRect picture;  // where the logical screen lies
+  // Worked out by hand: the logical positions of clicks at the picture's two corners, at 401, 301
+  // window pixels into it, and at (5, 7) of the window, truncated toward zero (a bar may lie outside).
+  const char* clicksSeen;
 };
 
 const Desktop Desktops[] = {
-    {"own_size", "1024x768x24", 1024, 768, {0, 0, 1024, 768}},
-    {"taller_1280x1024", "1280x1024x24", 1280, 1024, {0, 32, 1280, 992}},
-    {"wider_1920x1080", "1920x1080x24", 1920, 1080, {240, 0, 1680, 1080}},
+    {"own_size", "1024x768x24", 1024, 768, {0, 0, 1024, 768}, " 0,0 401,301 1023,767 5,7"},
+    // scale 1.25: 401 / 1.25 = 320.8, 301 / 1.25 = 240.8, (7 - 32) / 1.25 = -20
+    {"taller_1280x1024", "1280x1024x24", 1280, 1024, {0, 32, 1280, 992}, " 0,0 320,240 1023,767 4,-20"},
+    // scale 1.40625: 401 / s = 285.2, 301 / s = 214.0, (5 - 240) / s = -167.1, 7 / s = 4.98
+    {"wider_1920x1080", "1920x1080x24", 1920, 1080, {240, 0, 1680, 1080}, " 0,0 285,214 1023,767 -167,4"},
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.screen; }
@@ -257,16 +262,11 @@ TEST_P(DesktopTest, ClicksComeBackInLogicalCoordinates) {
   PumpFor(200);
   const Desktop& d = GetParam();
   const WindowRect& p = d.picture;
-  const double scale = static_cast<double>(p.right - p.left) / ScreenWidth;
   const int clicks[][2] = {{p.left, p.top}, {p.left + 401, p.top + 301}, {p.right - 1, p.bottom - 1}, {5, 7}};
   std::string commands = "DISPLAY=" + server.display + " xdotool";
-  std::string expected;
   for (const auto& c : clicks) {
     commands.append(" mousemove ").append(std::to_string(c[0])).append(" ").append(std::to_string(c[1]));
     commands.append(" click 1");
-    // Truncated toward zero: a click on a bar may lie just outside 0..1023 x 0..767.
-    expected.append(" ").append(std::to_string(static_cast<int>((c[0] - p.left) / scale)));
-    expected.append(",").append(std::to_string(static_cast<int>((c[1] - p.top) / scale)));
   }
   ASSERT_EQ(std::system(commands.c_str()), 0);
   std::string seen;
@@ -274,7 +274,7 @@ TEST_P(DesktopTest, ClicksComeBackInLogicalCoordinates) {
     if (message.kind == MessageKind::LeftButtonUp)
       seen.append(" ").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
   }
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(seen, d.clicksSeen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::ValuesIn(Desktops),
