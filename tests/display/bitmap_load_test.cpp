@@ -12,6 +12,7 @@
 #include "game/screen_layout.h"
 #include "platform/surface.h"
 #include "tests/display/display_fixtures.h"
+#include "tools/little_endian.h"
 
 namespace {
 
@@ -22,40 +23,40 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
-void PutLittle(std::string& bytes, std::size_t at, std::uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+// A BMP file claiming width x height, with `pixelBytes` bytes of pixels after its header: the 40-byte
+// info header, or the oldest 12-byte one (16-bit sides, 24 bits, no compression).
+std::string BmpFile(std::uint32_t infoBytes, std::int32_t width, std::int32_t height, std::uint16_t bits,
+                    std::uint32_t compression, std::size_t pixelBytes) {
+  const std::uint32_t headerBytes = 14 + infoBytes;
+  std::string bytes(headerBytes + pixelBytes, '\0');
+  auto* at = reinterpret_cast<unsigned char*>(bytes.data());
+  at[0] = 'B';
+  at[1] = 'M';
+  PutU32(at + 2, static_cast<std::uint32_t>(bytes.size()));
+  PutU32(at + 10, headerBytes);
+  PutU32(at + 14, infoBytes);
+  if (infoBytes == 12) {
+    PutU16(at + 18, static_cast<unsigned>(width));
+    PutU16(at + 20, static_cast<unsigned>(height));
+    PutU16(at + 22, 1);
+    PutU16(at + 24, bits);
+  } else {
+    PutU32(at + 18, static_cast<std::uint32_t>(width));
+    PutU32(at + 22, static_cast<std::uint32_t>(height));
+    PutU16(at + 26, 1);
+    PutU16(at + 28, bits);
+    PutU32(at + 30, compression);
+  }
+  return bytes;
 }
 
-// A BMP file with a 40-byte info header and `pixelBytes` bytes of pixels, claiming width x height.
 std::string BmpClaiming(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t compression,
                         std::size_t pixelBytes) {
-  std::string bytes(54 + pixelBytes, '\0');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  PutLittle(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
-  PutLittle(bytes, 10, 54, 4);
-  PutLittle(bytes, 14, 40, 4);
-  PutLittle(bytes, 18, static_cast<std::uint32_t>(width), 4);
-  PutLittle(bytes, 22, static_cast<std::uint32_t>(height), 4);
-  PutLittle(bytes, 26, 1, 2);
-  PutLittle(bytes, 28, bits, 2);
-  PutLittle(bytes, 30, compression, 4);
-  return bytes;
+  return BmpFile(40, width, height, bits, compression, pixelBytes);
 }
 
-// The same with the oldest, 12-byte header: 16-bit sides.
 std::string CoreBmpClaiming(std::uint16_t width, std::uint16_t height, std::size_t pixelBytes) {
-  std::string bytes(26 + pixelBytes, '\0');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  PutLittle(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
-  PutLittle(bytes, 10, 26, 4);
-  PutLittle(bytes, 14, 12, 4);
-  PutLittle(bytes, 18, width, 2);
-  PutLittle(bytes, 20, height, 2);
-  PutLittle(bytes, 22, 1, 2);
-  PutLittle(bytes, 24, 24, 2);
-  return bytes;
+  return BmpFile(12, width, height, 24, 0, pixelBytes);
 }
 
 class BitmapLoadTest : public ::testing::Test {
@@ -108,7 +109,7 @@ TEST_F(BitmapLoadTest, PicturesOfEveryUsedKindStillLoad) {
     folder.Save(picture, "res/picture");
     if (c.topDown) {  // rows stored from the top: the height is negative
       std::string bytes = folder.Read("res/picture");
-      PutLittle(bytes, 22, static_cast<std::uint32_t>(-c.height), 4);
+      PutU32(reinterpret_cast<unsigned char*>(bytes.data()) + 22, static_cast<std::uint32_t>(-c.height));
       folder.Write("res/picture", bytes);
     }
     Bitmap* bitmap = BitmapLoad("res/picture");
