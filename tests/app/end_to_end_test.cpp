@@ -86,6 +86,18 @@ std::string ReadHudNumber(const Screenshot& shot, int top) {
   return number;
 }
 
+// "<score> (Level <n>)" with n at least `lowestLevel`: a move's cascade may fill the time bar, and the
+// level then rises on the next tick, after the screen was read.
+::testing::AssertionResult IsKeptScore(const std::string& text, const std::string& score, int lowestLevel) {
+  const std::string head = score + " (Level ";
+  if (text.compare(0, head.size(), head) != 0 || text.empty() || text.back() != ')')
+    return ::testing::AssertionFailure() << '"' << text << "\" is not \"" << head << "n)\"";
+  const std::string level = text.substr(head.size(), text.size() - head.size() - 1);
+  if (level.empty() || level.find_first_not_of("0123456789") != std::string::npos || std::stoi(level) < lowestLevel)
+    return ::testing::AssertionFailure() << '"' << text << "\" has no level of " << lowestLevel << " or more";
+  return ::testing::AssertionSuccess();
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -170,12 +182,13 @@ TEST_F(EndToEnd, RealMoveThenQuitKeepsTheScore) {
   Screenshot shot;
   const std::string score = PlayScoringMove(shot);
   ASSERT_GT(std::atoi(score.c_str()), 0) << "the move scored nothing: \"" << score << '"';
-  EXPECT_EQ(ReadHudNumber(shot, HudTops[0]), "1") << "level";
+  const int level = std::atoi(ReadHudNumber(shot, HudTops[0]).c_str());
+  EXPECT_GE(level, 1) << "level";
 
   ASSERT_FALSE(GameWindow(server.display).empty()) << "the game window has no such title";
   ASSERT_TRUE(QuitWithQ()) << "Q never brought the results screen";
   EXPECT_EQ(game.WaitForExit(30s), 0) << "the game did not end after Q and its results screen";
-  EXPECT_EQ(folder.Read("result"), score + " (Level 1)");
+  EXPECT_TRUE(IsKeptScore(folder.Read("result"), score, level));
 }
 
 TEST_F(EndToEnd, CloseRequestEndsTheGameTheSameWay) {
@@ -345,7 +358,7 @@ TEST_P(GameEnds, AfterAScoringMoveTheScoreIsKept) {
   ASSERT_FALSE(window.empty());
   row.end(server, game.pid, window);
   EXPECT_EQ(game.WaitForExit(30s), row.status);
-  EXPECT_EQ(folder.Read("result"), score + " (Level 1)");
+  EXPECT_TRUE(IsKeptScore(folder.Read("result"), score, 1));
   if (row.said != nullptr) {
     EXPECT_NE(folder.Read("said").find(row.said), std::string::npos) << folder.Read("said");
   }
@@ -441,9 +454,9 @@ TEST(NoDisplay, TheGameSaysSoAndExitsWithStatusOne) {
     PlayFolder folder{play::SavePictures};
     folder.Write("result", "7 (Level 1)");
     // Bounded: a game playing blind would otherwise hold the test for its two minutes.
-    const std::string said = Capture("env " + std::string(c.environment) + " SDL_AUDIODRIVER=dummy " +
-                                     folder.GameEnvironment() + "timeout 30 " + TESSALY_EXECUTABLE +
-                                     " 2>&1; echo \"status $?\"");
+    const std::string said =
+        Capture("env " + std::string(c.environment) + " SDL_AUDIODRIVER=dummy " + folder.GameEnvironment() +
+                "timeout 30 " + TESSALY_EXECUTABLE + " 2>&1; echo \"status $?\"");
     EXPECT_NE(said.find("no window could be opened"), std::string::npos) << c.name << ": " << said;
     EXPECT_NE(said.find("status 1"), std::string::npos) << c.name << ": " << said;
     EXPECT_EQ(folder.Read("result"), "7 (Level 1)") << c.name;
