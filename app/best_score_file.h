@@ -1,12 +1,12 @@
 // The best-score file "result": its text is read and shown at the end of a game, and replaced by the
-// final result when that scores more. The file service (platform/locked_file.h) locks it, never creates
+// final result when that scores more. The file service (platform/system/locked_file.h) locks it, never creates
 // it, and replaces it so that no failure and no kill at any moment leaves it empty or half written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/locked_file.h"
+#include "platform/system/locked_file.h"
 
 // The previous text: at most 255 bytes of the file, cut at its first zero byte.
 struct PreviousResult {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/folders.h"
+#include "platform/system/folders.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // "result" in the player's play folder; see --help.
 #include "app/command_line.h"
 #include "app/main_loop.h"
-#include "platform/folders.h"
-#include "platform/process.h"
+#include "platform/system/folders.h"
+#include "platform/system/process.h"
 
 int main(int argc, char** argv) {
   ProcessPrepare();

@@ -5,6 +5,7 @@
 #include "app/start_up.h"
 #include "app/window_proc.h"
 #include "audio/audio.h"
+#include "display/board_drawing.h"
 #include "display/display_device.h"
 #include "display/frame_check.h"
 #include "display/full_screen_picture.h"
@@ -14,9 +15,9 @@
 #include "display/still_frame.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
-#include "platform/clock.h"
-#include "platform/display_loss.h"
-#include "platform/window.h"
+#include "platform/system/clock.h"
+#include "platform/screen/display_loss.h"
+#include "platform/screen/window.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void ShowHud(const HudFont& font) {
 
 void DrawStillBoard() {
   backgroundPicture->Draw();
-  board->Draw(BoardOriginX, BoardOriginY, *gemSprites);
+  BoardDraw(*board, BoardOriginX, BoardOriginY, *gemSprites);
   if (gameState.selection.column != -1 || gameState.selection.row != -1) {
     selectionMark->Draw(BoardOriginX, BoardOriginY, gameState.selection.column, gameState.selection.row);
   }
@@ -77,7 +78,7 @@ void ShowStillFrame(const HudFont& font) {
 
 void ShowZoomed(const HudFont& font, unsigned step) {
   backgroundPicture->Draw();
-  board->DrawZoomed(BoardOriginX, BoardOriginY, *gemSprites, step);
+  BoardDrawZoomed(*board, BoardOriginX, BoardOriginY, *gemSprites, step);
   ShowHud(font);
   ClockSleep(AnimationPause);
 }
@@ -99,7 +100,7 @@ void RunCascadeStep(const HudFont& font) {
   WindowStopTimer(gameTimer);
   for (int size = VanishingSizes; size >= 1; --size) {
     backgroundPicture->Draw();
-    board->DrawVanishing(BoardOriginX, BoardOriginY, *gemSprites, size);
+    BoardDrawVanishing(*board, BoardOriginX, BoardOriginY, *gemSprites, size);
     ShowHud(font);
     ClockSleep(AnimationPause);
   }
@@ -107,7 +108,7 @@ void RunCascadeStep(const HudFont& font) {
   gameState.ScoreCascadeStep(board->CountMatches());
   backgroundPicture->Draw();
   board->CollapseAndRefill();
-  board->Draw(BoardOriginX, BoardOriginY, *gemSprites);
+  BoardDraw(*board, BoardOriginX, BoardOriginY, *gemSprites);
   ShowHud(font);
 }
 

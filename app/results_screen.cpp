@@ -8,8 +8,8 @@
 #include "display/full_screen_picture.h"
 #include "display/hud.h"
 #include "game/screen_layout.h"
-#include "platform/clock.h"
-#include "platform/folders.h"
+#include "platform/system/clock.h"
+#include "platform/system/folders.h"
 
 namespace {
 

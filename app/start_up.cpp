@@ -14,10 +14,10 @@
 #include "display/selection_mark.h"
 #include "game/board.h"
 #include "game/gem_random.h"
-#include "platform/clock.h"
-#include "platform/identity.h"
-#include "platform/message_box.h"
-#include "platform/window.h"
+#include "platform/system/clock.h"
+#include "platform/system/identity.h"
+#include "platform/screen/message_box.h"
+#include "platform/screen/window.h"
 
 namespace {
 

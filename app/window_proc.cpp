@@ -5,7 +5,7 @@
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/screen_layout.h"
-#include "platform/window.h"
+#include "platform/screen/window.h"
 
 bool BoardCellAt(std::int32_t x, std::int32_t y, std::int32_t& column, std::int32_t& row) {
   const std::uint32_t c = (static_cast<std::uint32_t>(x) - BoardOriginX) / CellSize;

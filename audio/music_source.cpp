@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/folders.h"
-#include "platform/regular_file.h"
+#include "platform/system/folders.h"
+#include "platform/system/regular_file.h"
 
 MusicSource ReadMusicSource() {
   MusicSource source = {};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "display/board_drawing.h"
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
@@ -20,9 +21,9 @@
 #include "display/selection_mark.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 #include "platform/test_doors.h"
-#include "platform/window.h"
+#include "platform/screen/window.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ int main() {
     const HudValues values{3, 12345 + frame, 678, 5000.0f - static_cast<float>(frame)};
     Clock::time_point start = Clock::now();
     background->Draw();
-    board->Draw(BoardOriginX, BoardOriginY, *sprites);
+    BoardDraw(*board, BoardOriginX, BoardOriginY, *sprites);
     mark->Draw(BoardOriginX, BoardOriginY, frame % 10, 3);
     WriteHud(device, font, values);
     compose.push_back(Milliseconds(Clock::now() - start));

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/music.h"
-#include "tests/audio/audio_fixtures.h"
-#include "tests/audio/loopback_server.h"
+#include "platform/sound/music.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "display/display_device.h"
-#include "platform/surface.h"
-#include "platform/window.h"
+#include "platform/screen/surface.h"
+#include "platform/screen/window.h"
 #include "tests/support/x_server.h"
 
 namespace {

@@ -1,20 +1,19 @@
-// The drawing members of Board: still, vanishing and zoomed. They clear nothing and change nothing.
-#include "display/gem_sprites.h"
-#include "game/board.h"
+#include "display/board_drawing.h"
+
 #include "game/screen_layout.h"
 
-void Board::Draw(int originX, int originY, const GemSprites& sprites) const {
+void BoardDraw(const Board& board, int originX, int originY, const GemSprites& sprites) {
   for (int row = 0; row < BoardSize; ++row) {
     for (int column = 0; column < BoardSize; ++column) {
-      sprites.Draw(cells[row * BoardSize + column], originX + CellSize * column, originY + CellSize * row, CellSize,
+      sprites.Draw(board.cells[row * BoardSize + column], originX + CellSize * column, originY + CellSize * row, CellSize,
                    CellSize);
     }
   }
 }
 
-void Board::DrawVanishing(int originX, int originY, const GemSprites& sprites, int size) const {
+void BoardDrawVanishing(const Board& board, int originX, int originY, const GemSprites& sprites, int size) {
   MatchMarks marks;
-  MarkMatches(marks);
+  board.MarkMatches(marks);
   // Remainder dropped: size 74 stays flush with the cell's corner, size 1 lands at offset 37.
   const int offset = (CellSize - size) / 2;
   for (int row = 0; row < BoardSize; ++row) {
@@ -23,9 +22,9 @@ void Board::DrawVanishing(int originX, int originY, const GemSprites& sprites, i
       const int left = originX + CellSize * column;
       const int top = originY + CellSize * row;
       if (marks.flags[index] != 0) {
-        sprites.Draw(cells[index], left + offset, top + offset, size, size);
+        sprites.Draw(board.cells[index], left + offset, top + offset, size, size);
       } else {
-        sprites.Draw(cells[index], left, top, CellSize, CellSize);
+        sprites.Draw(board.cells[index], left, top, CellSize, CellSize);
       }
     }
   }
@@ -34,7 +33,7 @@ void Board::DrawVanishing(int originX, int originY, const GemSprites& sprites, i
 // Every conversion truncates toward zero, and the precisions are exactly these: the edge and the column
 // positions keep the double product, the row shift is narrowed to float first. At step 60 that puts
 // column 1 at 389 (124.999997 truncated) but row 1 at 134 (exactly 125.0f).
-void Board::DrawZoomed(int originX, int originY, const GemSprites& sprites, unsigned step) const {
+void BoardDrawZoomed(const Board& board, int originX, int originY, const GemSprites& sprites, unsigned step) {
   if (step == 0) return;
   const double q = 100.0 / step;
   const float s = static_cast<float>(q);
@@ -44,7 +43,7 @@ void Board::DrawZoomed(int originX, int originY, const GemSprites& sprites, unsi
     const int y = static_cast<int>(static_cast<double>(originY) + static_cast<double>(rowShift));
     for (int column = 0; column < BoardSize; ++column) {
       const int x = static_cast<int>(static_cast<double>(originX) + CellSize * column * static_cast<double>(s));
-      sprites.Draw(cells[row * BoardSize + column], x, y, edge, edge);
+      sprites.Draw(board.cells[row * BoardSize + column], x, y, edge, edge);
     }
   }
 }

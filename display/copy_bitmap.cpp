@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 
 CopyResult CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int sourceX, int sourceY) {
   if (surface == nullptr || bitmap == nullptr) return CopyResult::Failed;

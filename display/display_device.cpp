@@ -2,8 +2,8 @@
 
 #include "display/hud.h"
 #include "game/screen_layout.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/text.h"
 
 void TextContext::Write(int x, int y, const char* text, int length) const {
   if (surface == nullptr || font == nullptr) return;

@@ -2,8 +2,8 @@
 // screen in one step, and the text context that brackets writing on it.
 #pragma once
 
-#include "platform/surface.h"
-#include "platform/window.h"
+#include "platform/screen/surface.h"
+#include "platform/screen/window.h"
 
 class Font;
 class HudFont;

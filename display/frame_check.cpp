@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "display/display_device.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "display/display_device.h"
 #include "display/picture_file.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 
 FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file) : surface(nullptr), device(&device_) {
   Bitmap* bitmap = PictureLoad(file);

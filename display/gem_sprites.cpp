@@ -8,7 +8,7 @@
 #include "display/display_device.h"
 #include "display/picture_file.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "display/full_screen_picture.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
-#include "platform/text.h"
+#include "platform/screen/text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 
 class DisplayDevice;
 class Font;

@@ -8,7 +8,7 @@
 #include "display/picture_file.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 
 SelectionMark::SelectionMark(DisplayDevice& device_) : surface(nullptr), device(&device_) {
   Bitmap* bitmap = PictureLoad("res/mark");

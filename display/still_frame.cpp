@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "display/display_device.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 
 bool StillFrame::Holds(const DisplayDevice& device, const StillScene& scene) const {
   if (surface == nullptr || device.backBuffer != surface || surface->Version() != version) return false;

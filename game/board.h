@@ -1,6 +1,5 @@
 // The 10 x 10 board of gems: the match rule, exchanges, the move search, and the
-// two operations that put new gems on it. Pure logic; the drawing members are
-// defined by the display library.
+// two operations that put new gems on it. Pure logic: its drawing is display/board_drawing.h.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +17,6 @@ struct MatchMarks {
   std::int32_t flags[CellCount];
 };
 
-class GemSprites;
-
 // Exactly 100 cells in index order (row * 10 + column, row 0 at the top).
 struct Board {
   std::int32_t cells[CellCount];
@@ -33,10 +30,6 @@ struct Board {
   void Generate();
   // Step of Generate: bumps the centre of each run by one kind until none is left.
   void RemoveRuns();
-
-  void Draw(int originX, int originY, const GemSprites& sprites) const;
-  void DrawVanishing(int originX, int originY, const GemSprites& sprites, int size) const;
-  void DrawZoomed(int originX, int originY, const GemSprites& sprites, unsigned step) const;
 };
 
 static_assert(sizeof(Board) == CellCount * sizeof(std::int32_t), "a Board is its 100 cells and nothing else");

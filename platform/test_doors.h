@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/surface.h"
-#include "platform/window.h"
+#include "platform/screen/surface.h"
+#include "platform/screen/window.h"
 
 // From now on the clock reads `start` and moves only by sleeps and advances; the message box then
 // returns at once, as if the player had closed it.

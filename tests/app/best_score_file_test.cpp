@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/best_score_file.h"
-#include "platform/locked_file.h"
+#include "platform/system/locked_file.h"
 #include "tests/support/play_folder.h"
 
 namespace {

@@ -12,12 +12,12 @@
 
 #include "audio/audio.h"
 #include "audio/music_source.h"
-#include "platform/clock.h"
-#include "platform/music.h"
+#include "platform/system/clock.h"
+#include "platform/sound/music.h"
 #include "platform/test_doors.h"
-#include "tests/audio/audio_fixtures.h"
-#include "tests/audio/loopback_server.h"
-#include "tests/audio/row_name.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/row_name.h"
 
 namespace {
 

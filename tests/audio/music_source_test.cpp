@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/audio/audio_fixtures.h"
+#include "tests/support/audio_fixtures.h"
 
 namespace {
 

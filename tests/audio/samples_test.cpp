@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "audio/audio.h"
-#include "platform/music.h"
+#include "platform/sound/music.h"
 #include "platform/test_doors.h"
-#include "tests/audio/audio_fixtures.h"
+#include "tests/support/audio_fixtures.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
-#include "platform/music.h"
-#include "tests/audio/audio_fixtures.h"
+#include "platform/sound/music.h"
+#include "tests/support/audio_fixtures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 #include "tests/display/display_fixtures.h"
 #include "tools/little_endian.h"
 

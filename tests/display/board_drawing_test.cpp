@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "display/board_drawing.h"
 #include "display/display_device.h"
 #include "display/gem_sprites.h"
 #include "display_fixtures.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 #include "tests/support/test_boards.h"
 
 namespace {
@@ -40,7 +41,7 @@ class BoardDrawingTest : public ::testing::Test {
   const Surface& StillFrame(const Board& board) {
     GemSprites referenceSprites(reference);
     SurfaceFill(*reference.backBuffer, Background);
-    board.Draw(BoardOriginX, BoardOriginY, referenceSprites);
+    BoardDraw(board, BoardOriginX, BoardOriginY, referenceSprites);
     referenceSprites.Release();
     return *reference.backBuffer;
   }
@@ -53,7 +54,7 @@ class BoardDrawingTest : public ::testing::Test {
 
 TEST_F(BoardDrawingTest, StillBoardPutsEveryCellAtItsPlace) {
   const Board board = DiagonalBoard();
-  board.Draw(BoardOriginX, BoardOriginY, *sprites);
+  BoardDraw(board, BoardOriginX, BoardOriginY, *sprites);
   for (int row = 0; row < BoardSize; ++row) {
     for (int column = 0; column < BoardSize; ++column) {
       const int x = BoardOriginX + CellSize * column;
@@ -80,7 +81,7 @@ TEST_F(BoardDrawingTest, VanishingShrinksOnlyTheMatchedCellsTowardTheirCentres) 
   for (const Case& c : cases) {
     const std::string name = "size " + std::to_string(c.size);
     SurfaceFill(*device.backBuffer, Background);
-    board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, c.size);
+    BoardDrawVanishing(board, BoardOriginX, BoardOriginY, *sprites, c.size);
     const Surface& frame = *device.backBuffer;
     const int left = BoardOriginX + CellSize + c.offset;  // cell (1, 0), matched
     const int top = BoardOriginY + c.offset;
@@ -103,22 +104,22 @@ TEST_F(BoardDrawingTest, VanishingShrinksOnlyTheMatchedCellsTowardTheirCentres) 
     EXPECT_EQ(frame.Pixel(BoardOriginX + CellSize * 6 - 1, BoardOriginY + CellSize * 6 - 1), GemColor(2)) << name;
   }
   SurfaceFill(*device.backBuffer, Background);
-  board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, 75);
+  BoardDrawVanishing(board, BoardOriginX, BoardOriginY, *sprites, 75);
   EXPECT_TRUE(SameFrame(*device.backBuffer, StillFrame(board))) << "size 75 draws what Board::Draw draws";
 }
 
 TEST_F(BoardDrawingTest, VanishingWithoutARunIsTheStillBoard) {
   const Board board = DiagonalBoard();
-  board.DrawVanishing(BoardOriginX, BoardOriginY, *sprites, 30);
+  BoardDrawVanishing(board, BoardOriginX, BoardOriginY, *sprites, 30);
   EXPECT_TRUE(SameFrame(*device.backBuffer, StillFrame(board)));
 }
 
 TEST_F(BoardDrawingTest, ZoomAtStep100IsTheStillBoardAndStep0DrawsNothing) {
   const Board board = DiagonalBoard();
-  board.DrawZoomed(BoardOriginX, BoardOriginY, *sprites, 100);
+  BoardDrawZoomed(board, BoardOriginX, BoardOriginY, *sprites, 100);
   EXPECT_TRUE(SameFrame(*device.backBuffer, StillFrame(board)));
   SurfaceFill(*device.backBuffer, Background);
-  board.DrawZoomed(BoardOriginX, BoardOriginY, *sprites, 0);
+  BoardDrawZoomed(board, BoardOriginX, BoardOriginY, *sprites, 0);
   EXPECT_EQ(CountOtherThan(*device.backBuffer, Background), 0);
 }
 
@@ -170,7 +171,7 @@ TEST_F(BoardDrawingTest, ZoomTableRowByRow) {
       Board board;
       for (int& cell : board.cells) cell = 1;
       board.cells[index] = 0;
-      board.DrawZoomed(BoardOriginX, BoardOriginY, *sprites, c.step);
+      BoardDrawZoomed(board, BoardOriginX, BoardOriginY, *sprites, c.step);
       const Placed placed = FindAndClear(*device.backBuffer);
       const bool expected = column <= c.lastDrawn && row <= c.lastDrawn;
       const std::string cell = name + ", cell " + std::to_string(column) + "," + std::to_string(row);

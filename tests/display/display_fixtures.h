@@ -11,7 +11,7 @@
 
 #include "display/display_device.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 #include "tests/support/play_folder.h"
 
 inline constexpr std::uint32_t Background = 0x123456;

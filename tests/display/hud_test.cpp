@@ -9,8 +9,8 @@
 #include "display/display_device.h"
 #include "display_fixtures.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
-#include "platform/text.h"
+#include "platform/screen/surface.h"
+#include "platform/screen/text.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "display/display_device.h"
 #include "display/frame_check.h"
 #include "display/still_frame.h"
-#include "platform/frame_changes_internal.h"
-#include "platform/letterbox_internal.h"
-#include "platform/surface.h"
+#include "platform/screen/frame_changes_internal.h"
+#include "platform/screen/letterbox_internal.h"
+#include "platform/screen/surface.h"
 
 namespace {
 

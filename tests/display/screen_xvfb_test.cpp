@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "display/display_device.h"
-#include "platform/clock.h"
-#include "platform/surface.h"
+#include "platform/system/clock.h"
+#include "platform/screen/surface.h"
 #include "platform/test_doors.h"
-#include "platform/window.h"
+#include "platform/screen/window.h"
 #include "tests/support/message_text.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_server.h"

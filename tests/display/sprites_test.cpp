@@ -10,7 +10,7 @@
 #include "display/selection_mark.h"
 #include "display_fixtures.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 #include "platform/test_doors.h"
 
 namespace {

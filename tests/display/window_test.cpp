@@ -1,6 +1,6 @@
 // The window's message queue and timers on the virtual clock, the dummy screen, and the warning box.
 #include "platform/test_doors.h"
-#include "platform/window.h"
+#include "platform/screen/window.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 #include "display/display_device.h"
 #include "display/hud.h"
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/screen.h"
-#include "platform/surface.h"
+#include "platform/system/clock.h"
+#include "platform/screen/message_box.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/surface.h"
 #include "tests/support/message_text.h"
 
 namespace {

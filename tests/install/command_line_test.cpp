@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/audio/row_name.h"
+#include "tests/support/row_name.h"
 #include "tests/support/game_process.h"
 #include "tests/support/play_folder.h"
 

@@ -1,6 +1,6 @@
 // What the game tells the desktop about itself before its window and sound open: the window class the
 // desktop entry matches, and the name and role its sound streams carry; and the README's address.
-#include "platform/identity.h"
+#include "platform/system/identity.h"
 
 #include <SDL.h>
 #include <glib.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/folders.h"
+#include "platform/system/folders.h"
 #include "tests/support/play_folder.h"
 
 namespace {

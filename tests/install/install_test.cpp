@@ -13,7 +13,7 @@
 
 #include "game/board.h"
 #include "game/screen_layout.h"
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 #include "tests/support/game_process.h"
 #include "tests/support/play_folder.h"
 #include "tests/support/screenshot.h"

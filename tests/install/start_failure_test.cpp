@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/app/plain_pictures.h"
-#include "tests/audio/row_name.h"
+#include "tests/support/plain_pictures.h"
+#include "tests/support/row_name.h"
 #include "tests/support/game_process.h"
 
 namespace {

@@ -16,6 +16,7 @@ row() {  # row NAME EXPECTED FILE LINE [missing]: a quoted header is made in the
     mkdir -p "$scratch/tree/$layer"
     printf '#include <cstdint>\n' > "$scratch/tree/$layer/clean.h"
   done
+  mkdir -p "$(dirname "$scratch/tree/$file")"
   printf '// a row\n%s\n' "$line" > "$scratch/tree/$file"
   quoted=$(printf '%s' "$line" | sed -n 's/.*"\(.*\)".*/\1/p')
   if [ -n "$quoted" ] && [ "$made" != missing ]; then
@@ -41,17 +42,17 @@ row() {  # row NAME EXPECTED FILE LINE [missing]: a quoted header is made in the
 
 row "game: the standard library"            pass game/rules.cpp     '#include <vector>'
 row "game: its own folder, by short name"   pass game/rules.cpp     '#include "board.h"'
-row "game: a platform header"               fail game/rules.h       '#include "platform/clock.h"'
+row "game: a platform header"               fail game/rules.h       '#include "platform/system/clock.h"'
 row "game: SDL"                             fail game/rules.h       '#include <SDL.h>'
 row "game: a C header"                      fail game/rules.cpp     '#include <stdint.h>'
 row "platform: SDL"                         pass platform/x.cpp     '#include <SDL.h>'
 row "platform: the screen layout"           pass platform/x.h       '#include "game/screen_layout.h"'
 row "platform: audio"                       fail platform/x.cpp     '#include "audio/audio.h"'
 row "platform: app"                         fail platform/x.cpp     '#include "app/main_loop.h"'
-row "display: game and platform"            pass display/x.cpp      '#include "platform/surface.h"'
-row "display: a private platform header"   fail display/x.cpp      '#include "platform/window_internal.h"'
+row "display: game and platform"            pass display/x.cpp      '#include "platform/screen/surface.h"'
+row "display: a private platform header"   fail display/x.cpp      '#include "platform/screen/window_internal.h"'
 row "app: the test doors"                   fail app/x.cpp          '#include "platform/test_doors.h"'
-row "platform: its own private header"      pass platform/x.cpp     '#include "platform/present_internal.h"'
+row "platform: its own private header"      pass platform/x.cpp     '#include "platform/screen/present_internal.h"'
 row "display: app"                          fail display/x.cpp      '#include "app/main_loop.h"'
 row "display: app through .."               fail display/x.cpp      '#include "../app/main_loop.h"'
 row "display: GStreamer"                    fail display/x.cpp      '#include <gst/gst.h>'
@@ -65,6 +66,15 @@ row "app: unistd.h"                         fail app/x.cpp          '#include <u
 row "app: sys/stat.h"                       fail app/x.cpp          '#include <sys/stat.h>'
 row "app: the best-score file, no exception" fail app/best_score_file.cpp '#include <fcntl.h>'
 row "app: the C library's option parser"    pass app/command_line.cpp '#include <getopt.h>'
+row "platform/screen: the system side"      pass platform/screen/x.cpp '#include "platform/system/clock.h"'
+row "platform/sound: the system side"       pass platform/sound/x.cpp  '#include "platform/system/regular_file.h"'
+row "platform/screen: the sound side"       pass platform/screen/x.cpp '#include "platform/sound/sound.h"'
+row "platform/system: the doors' state"     pass platform/system/x.cpp '#include "platform/test_doors_internal.h"'
+row "platform/system: the screen side"      fail platform/system/x.cpp '#include "platform/screen/window.h"'
+row "platform/system: the sound side"       fail platform/system/x.h   '#include "platform/sound/music.h"'
+row "platform/system: screen through .."    fail platform/system/x.cpp '#include "../screen/window_internal.h"'
+row "platform/sound: the screen side"       fail platform/sound/x.cpp  '#include "platform/screen/surface.h"'
+row "platform top: every side"              pass platform/x.cpp        '#include "platform/screen/window_internal.h"'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures row(s) failed"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/screen/window.h"
 
 inline std::string MessageText(const Message& message) {
   // Appended, not "K" + text: GCC 12 warns falsely (-Wrestrict) on a literal prepended to a string.

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/screen/surface.h"
 #include "platform/test_doors.h"
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

@@ -1,0 +1,36 @@
+// platform/ only: how a frame reaches the window. Two ways: the window's own surface (on X11 shared
+// memory, no GL; only the changed rectangles are scaled and sent), or, where the driver has no surface
+// of its own or one we cannot write directly, a renderer with one streaming texture.
+// TESSALY_PRESENT=surface or TESSALY_PRESENT=renderer in the environment asks for one way (tests force
+// each; a surface that cannot be had still falls back to the renderer). One line on standard error at
+// start names the way in use.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/screen/surface.h"
+
+enum class PresentWay { None, WindowSurface, Renderer };
+
+// Picks the way for the new window and clears it black; false when neither works.
+bool PresentStart(SDL_Window* window);
+void PresentStop();
+PresentWay PresentWayInUse();
+// The next present shows the whole frame and the bars (expose, resize, focus return, mapped again).
+void PresentRequestWhole();
+// Taken by the screen: true once after a request (and after the start).
+bool PresentTakeWholeRequest();
+// A click's window position into logical coordinates, with the picture's letterbox.
+void PresentToLogical(std::int32_t& x, std::int32_t& y);
+// Shows frame (1024 x 768): whole, or only the logical rectangles given.
+void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
+
+// The two ways (present_surface.cpp, present_renderer.cpp), behind the functions above.
+bool PresentSurfaceStart(SDL_Window* window);
+void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
+void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y);
+void PresentSurfaceStop();
+bool PresentRendererStart(SDL_Window* window);
+void PresentRendererShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
+void PresentRendererToLogical(std::int32_t& x, std::int32_t& y);
+void PresentRendererStop();

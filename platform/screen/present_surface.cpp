@@ -1,0 +1,139 @@
+// The window's own surface: on X11 a shared-memory image the server copies from, so a present is a
+// few rows of memory writes and one request per changed rectangle. Scaling to a larger desktop is done
+// here, only for the changed rectangles, through tables of which logical pixel each window pixel shows.
+#include <cstring>
+
+#include "platform/screen/letterbox_internal.h"
+#include "platform/screen/present_internal.h"
+
+namespace {
+
+struct SurfaceWay {
+  SDL_Window* window;
+  Letterbox box;
+  bool identity;                         // 1024 x 768 window: rows are copied as they are
+  int sourceX[LetterboxMaxSide];         // picture column -> logical column
+  int sourceY[LetterboxMaxSide];         // picture row -> logical row
+  int firstX[ScreenWidth + 1];           // logical column -> first window column showing it
+  int firstY[ScreenHeight + 1];          // logical row -> first window row showing it
+  SDL_Rect rects[LetterboxMaxSide / 4];  // one request's rectangles
+};
+
+SurfaceWay way{};
+
+// The 0x00RRGGBB layout our frames have, 32 bits a pixel.
+bool Writable(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool Measure(const SDL_Surface* surface) {
+  if (!LetterboxFor(surface->w, surface->h, way.box)) return false;
+  const WindowRect& picture = way.box.picture;
+  way.identity =
+      picture.left == 0 && picture.top == 0 && picture.right == ScreenWidth && picture.bottom == ScreenHeight;
+  for (int x = picture.left; x < picture.right; ++x) way.sourceX[x - picture.left] = LetterboxSourceX(way.box, x);
+  for (int y = picture.top; y < picture.bottom; ++y) way.sourceY[y - picture.top] = LetterboxSourceY(way.box, y);
+  // Tables are monotonic: the first window pixel of logical pixel i is where the source reaches i.
+  int logical = 0;
+  for (int x = picture.left; x < picture.right; ++x) {
+    while (logical <= way.sourceX[x - picture.left]) way.firstX[logical++] = x;
+  }
+  while (logical <= ScreenWidth) way.firstX[logical++] = picture.right;
+  logical = 0;
+  for (int y = picture.top; y < picture.bottom; ++y) {
+    while (logical <= way.sourceY[y - picture.top]) way.firstY[logical++] = y;
+  }
+  while (logical <= ScreenHeight) way.firstY[logical++] = picture.bottom;
+  return true;
+}
+
+// Window pixels [left, right) x [top, bottom) of the picture, from the frame.
+void Scale(SDL_Surface* target, const Surface& frame, int left, int top, int right, int bottom) {
+  const WindowRect& picture = way.box.picture;
+  auto* pixels = static_cast<std::uint8_t*>(target->pixels);
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * 4;
+  int previousSource = -1;
+  const std::uint32_t* previousRow = nullptr;
+  for (int y = top; y < bottom; ++y) {
+    auto* to = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * target->pitch) + left;
+    const int source = way.sourceY[y - picture.top];
+    if (source == previousSource) {  // a logical row shown twice: the row above is already right
+      std::memcpy(to, previousRow, bytes);
+      continue;
+    }
+    const std::uint32_t* from = frame.Row(source);
+    if (way.identity) {
+      std::memcpy(to, from + left, bytes);
+    } else {
+      const int* columns = way.sourceX + (left - picture.left);
+      for (int x = 0; x < right - left; ++x) to[x] = from[columns[x]];
+    }
+    previousSource = source;
+    previousRow = to;
+  }
+}
+
+void FillBars(SDL_Surface* target) {
+  const WindowRect& p = way.box.picture;
+  const int w = target->w;
+  const int h = target->h;
+  const SDL_Rect bars[4] = {{0, 0, w, p.top},
+                            {0, p.bottom, w, h - p.bottom},
+                            {0, p.top, p.left, p.bottom - p.top},
+                            {p.right, p.top, w - p.right, p.bottom - p.top}};
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, SDL_MapRGB(target->format, 0, 0, 0));
+  }
+}
+
+}  // namespace
+
+bool PresentSurfaceStart(SDL_Window* window) {
+  // Asked before the surface is made, or the library quietly builds it out of a GL renderer.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);  // over the environment too
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || !Writable(surface) || SDL_MUSTLOCK(surface)) return false;
+  way.window = window;
+  if (!Measure(surface)) {
+    way.window = nullptr;
+    return false;
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(window);
+  return true;
+}
+
+void PresentSurfaceStop() { way.window = nullptr; }
+
+void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y) { LetterboxToLogical(way.box, x, y); }
+
+void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
+  if (way.window == nullptr) return;
+  // The same surface while the window keeps its size; a new one after a resize.
+  SDL_Surface* target = SDL_GetWindowSurface(way.window);
+  if (target == nullptr || !Writable(target)) return;
+  if (target->w != way.box.windowWidth || target->h != way.box.windowHeight) {
+    if (!Measure(target)) return;
+    whole = true;
+  }
+  if (whole) {
+    FillBars(target);
+    const WindowRect& p = way.box.picture;
+    Scale(target, frame, p.left, p.top, p.right, p.bottom);
+    SDL_UpdateWindowSurface(way.window);
+    return;
+  }
+  constexpr int Capacity = static_cast<int>(sizeof way.rects / sizeof way.rects[0]);
+  int n = 0;
+  for (int i = 0; i < count && n < Capacity; ++i) {
+    const SurfaceRect& r = changed[i];
+    const int left = way.firstX[r.left];
+    const int top = way.firstY[r.top];
+    const int right = way.firstX[r.right];
+    const int bottom = way.firstY[r.bottom];
+    if (right <= left || bottom <= top) continue;
+    Scale(target, frame, left, top, right, bottom);
+    way.rects[n++] = SDL_Rect{left, top, right - left, bottom - top};
+  }
+  if (n > 0) SDL_UpdateWindowSurfaceRects(way.window, way.rects, n);
+}

@@ -1,0 +1,331 @@
+#include "platform/screen/surface.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/system/regular_file.h"
+#include "platform/test_doors_internal.h"
+
+// The surfaces' format: 32 bits, 0x00RRGGBB; the top byte is never looked at.
+static constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_RGB888;
+
+Surface::Surface(int width_, int height_, std::int32_t keyed_)
+    : native(nullptr),
+      width(width_),
+      height(height_),
+      keyed(keyed_ != 0 ? 1 : 0),
+      accessOpen(0),
+      version(0),
+      scaled(nullptr),
+      scaledSource{0, 0, 0, 0},
+      scaledVersion(0) {
+  if (width > 0 && height > 0) native = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SurfaceFormat);
+  if (native == nullptr) {
+    width = 0;
+    height = 0;
+    return;
+  }
+  // The library's key serves only the benchmark's comparison; our own blits test the pixels themselves.
+  if (keyed != 0) SDL_SetColorKey(native, SDL_TRUE, SurfaceColorKey);
+  SDL_FillRect(native, nullptr, 0);
+}
+
+Surface::~Surface() {
+  delete scaled;
+  SDL_FreeSurface(native);
+}
+
+std::uint32_t* Surface::Row(int y) {
+  ++version;
+  return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(native->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * native->pitch);
+}
+
+const std::uint32_t* Surface::Row(int y) const {
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(native->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * native->pitch);
+}
+
+bool Surface::BeginAccess() {
+  if (native == nullptr || accessOpen != 0) return false;
+  accessOpen = 1;
+  return true;
+}
+
+void Surface::EndAccess() { accessOpen = 0; }
+
+class Bitmap {
+ public:
+  SDL_Surface* picture;
+};
+
+namespace {
+
+
+std::uint32_t ReadLittle(const unsigned char* at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
+  return value;
+}
+
+// The library sizes its surface by the header alone and clears it before it reads a pixel: a 154-byte
+// file claiming 40000 x 40000 pixels cost 4.8 GB. So the claim is checked first against the largest
+// side the game could use and, for uncompressed pixels, against the bytes the file holds.
+bool HeaderClaimFits(SDL_RWops* file) {
+  unsigned char header[34] = {};  // the file header (14 bytes) and the info header up to its compression
+  const Sint64 fileBytes = SDL_RWsize(file);
+  const std::size_t got = SDL_RWread(file, header, 1, sizeof header);
+  if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0 || got < 26 || header[0] != 'B' || header[1] != 'M') return false;
+  const std::uint32_t infoBytes = ReadLittle(header + 14, 4);
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint32_t bits = 0;
+  std::uint32_t compression = 0;
+  if (infoBytes == 12) {  // the oldest header: 16-bit sides, never compressed
+    width = ReadLittle(header + 18, 2);
+    height = ReadLittle(header + 20, 2);
+    bits = ReadLittle(header + 24, 2);
+  } else {
+    if (got < sizeof header) return false;
+    width = static_cast<std::int32_t>(ReadLittle(header + 18, 4));
+    height = static_cast<std::int32_t>(ReadLittle(header + 22, 4));  // negative: rows stored top down
+    bits = ReadLittle(header + 28, 2);
+    compression = ReadLittle(header + 30, 4);
+  }
+  if (height < 0) height = -height;
+  if (width <= 0 || height == 0 || width > BitmapLargestSide || height > BitmapLargestSide) return false;
+  constexpr std::uint32_t Plain = 0, BitFields = 3, AlphaBitFields = 6;  // run-length files may be far smaller
+  if ((compression == Plain || compression == BitFields || compression == AlphaBitFields)) {
+    const std::int64_t rowBytes = (width * bits + 7) / 8;  // without the padding to 4 bytes
+    if (rowBytes * height > fileBytes) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Bitmap* BitmapLoad(const char* file) {
+  std::FILE* stream = RegularFileOpenStream(file);  // a FIFO or folder is refused without waiting
+  if (stream == nullptr) return nullptr;
+  SDL_RWops* read = SDL_RWFromFP(stream, SDL_TRUE);
+  if (read == nullptr) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  if (!HeaderClaimFits(read)) {
+    SDL_RWclose(read);
+    return nullptr;
+  }
+  SDL_Surface* picture = SDL_LoadBMP_RW(read, 1);
+  if (picture == nullptr) return nullptr;
+  Bitmap* bitmap = new Bitmap{picture};
+  return bitmap;
+}
+
+void BitmapFree(Bitmap* bitmap) {
+  if (bitmap == nullptr) return;
+  SDL_FreeSurface(bitmap->picture);
+  delete bitmap;
+}
+
+int BitmapWidth(const Bitmap& bitmap) { return bitmap.picture->w; }
+int BitmapHeight(const Bitmap& bitmap) { return bitmap.picture->h; }
+
+Surface* BitmapConvert(const Bitmap& bitmap) {
+  if (testDoors.failConversions != 0) return nullptr;
+  Surface* converted = new Surface(bitmap.picture->w, bitmap.picture->h, 0);
+  // A copy, not a mix: a 32-bit file's alpha channel must not blend the picture into black.
+  SDL_SetSurfaceBlendMode(bitmap.picture, SDL_BLENDMODE_NONE);
+  if (!converted->HasPixels() || SDL_BlitSurface(bitmap.picture, nullptr, converted->Native(), nullptr) != 0) {
+    delete converted;
+    return nullptr;
+  }
+  return converted;
+}
+
+void SurfaceFill(Surface& target, std::uint32_t color) {
+  if (!target.HasPixels()) return;
+  SDL_FillRect(target.Native(), nullptr, color & 0xFFFFFF);
+  target.MarkChanged();
+}
+
+bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int sourceY) {
+  if (!SurfaceWritable(target) || !source.HasPixels() || sourceX < 0 || sourceY < 0) return false;
+  const int width = SDL_min(target.Width(), source.Width() - sourceX);
+  const int height = SDL_min(target.Height(), source.Height() - sourceY);
+  if (width <= 0 || height <= 0) return true;  // a corner beyond the source: nothing to copy
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(target.Row(y), source.Row(sourceY + y) + sourceX, static_cast<std::size_t>(width) * 4);
+  }
+  return true;
+}
+
+namespace {
+
+// Keyed copy of one row, branch-free so that the compiler can do it four pixels at a time.
+void CopyRowKeyed(std::uint32_t* to, const std::uint32_t* from, int count) {
+  for (int x = 0; x < count; ++x) {
+    const std::uint32_t pixel = from[x];
+    const std::uint32_t under = to[x];
+    to[x] = (pixel & 0xFFFFFF) == SurfaceColorKey ? under : pixel;
+  }
+}
+
+// Own keyed nearest-neighbour loop: SDL_BlitScaled with a key measured 13-21 ms for 100 gems here,
+// which alone would break the 25 ms frame. Both rectangles have been checked.
+void Scale(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect, bool keyed) {
+  const int dw = destination.right - destination.left;
+  const int dh = destination.bottom - destination.top;
+  const int sw = sourceRect.right - sourceRect.left;
+  const int sh = sourceRect.bottom - sourceRect.top;
+  // Destination pixel d takes source pixel floor((2d + 1) * s / 2d'), the one under its centre; stepped
+  // as a whole part and a remainder so that no division runs per pixel.
+  const int xDen = 2 * dw;
+  const int xWhole = (2 * sw) / xDen;
+  const int xPart = (2 * sw) % xDen;
+  const int xStartWhole = sw / xDen;
+  const int xStartPart = sw % xDen;
+  for (int y = 0; y < dh; ++y) {
+    const int sy = sourceRect.top + static_cast<int>((static_cast<std::int64_t>(2 * y + 1) * sh) / (2 * dh));
+    const std::uint32_t* from = source.Row(sy) + sourceRect.left;
+    std::uint32_t* to = target.Row(destination.top + y) + destination.left;
+    int sx = xStartWhole;
+    int part = xStartPart;
+    if (keyed) {
+      for (int x = 0; x < dw; ++x) {
+        const std::uint32_t pixel = from[sx];
+        const std::uint32_t under = to[x];
+        to[x] = (pixel & 0xFFFFFF) == SurfaceColorKey ? under : pixel;
+        sx += xWhole;
+        part += xPart;
+        if (part >= xDen) {
+          part -= xDen;
+          ++sx;
+        }
+      }
+    } else {
+      for (int x = 0; x < dw; ++x) {
+        to[x] = from[sx];
+        sx += xWhole;
+        part += xPart;
+        if (part >= xDen) {
+          part -= xDen;
+          ++sx;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect) {
+  if (!SurfaceWritable(target) || !source.HasPixels()) return false;
+  if (!SurfaceRectInside(destination, target.Width(), target.Height())) return false;
+  if (!SurfaceRectInside(sourceRect, source.Width(), source.Height())) return false;
+  const int dw = destination.right - destination.left;
+  const int dh = destination.bottom - destination.top;
+  if (dw == sourceRect.right - sourceRect.left && dh == sourceRect.bottom - sourceRect.top) {
+    return SurfaceBlitAt(target, destination.left, destination.top, source, sourceRect);
+  }
+  if (const Surface* prepared = source.Prepared(sourceRect, dw, dh); prepared != nullptr) {
+    prepared->CopyRunsTo(target, destination.left, destination.top);
+    return true;
+  }
+  Scale(target, destination, source, sourceRect, source.IsKeyed() != 0);
+  return true;
+}
+
+bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) {
+  delete scaled;
+  scaled = nullptr;
+  // Runs are kept as 16-bit positions.
+  if (!HasPixels() || !SurfaceRectInside(sourceRect, width, height) || scaledWidth > 0xFFFF) return false;
+  Surface* copy = new Surface(scaledWidth, scaledHeight, keyed);
+  if (!copy->HasPixels()) {
+    delete copy;
+    return false;
+  }
+  // Unkeyed: white must stay white in the copy, to be skipped when the copy is drawn.
+  Scale(*copy, SurfaceRect{0, 0, scaledWidth, scaledHeight}, *this, sourceRect, false);
+  // Runs of pixels that are not the key, row by row: a round gem is one run a row.
+  const std::size_t most = static_cast<std::size_t>(scaledHeight) * static_cast<std::size_t>(scaledWidth / 2 + 1);
+  copy->runs = std::make_unique<std::uint16_t[]>(2 * most);
+  copy->rowRuns = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(scaledHeight) + 1);
+  std::int32_t count = 0;
+  for (int y = 0; y < scaledHeight; ++y) {
+    copy->rowRuns[static_cast<std::size_t>(y)] = count;
+    const std::uint32_t* row = static_cast<const Surface*>(copy)->Row(y);
+    int x = 0;
+    while (x < scaledWidth) {
+      while (x < scaledWidth && keyed != 0 && (row[x] & 0xFFFFFF) == SurfaceColorKey) ++x;
+      const int start = x;
+      while (x < scaledWidth && (keyed == 0 || (row[x] & 0xFFFFFF) != SurfaceColorKey)) ++x;
+      if (x > start) {
+        copy->runs[2 * static_cast<std::size_t>(count)] = static_cast<std::uint16_t>(start);
+        copy->runs[2 * static_cast<std::size_t>(count) + 1] = static_cast<std::uint16_t>(x);
+        ++count;
+      }
+    }
+  }
+  copy->rowRuns[static_cast<std::size_t>(scaledHeight)] = count;
+  scaled = copy;
+  scaledSource = sourceRect;
+  scaledVersion = version;
+  return true;
+}
+
+void Surface::CopyRunsTo(Surface& target, int x, int y) const {
+  for (int row = 0; row < height; ++row) {
+    const std::uint32_t* from = Row(row);
+    std::uint32_t* to = target.Row(y + row) + x;
+    const std::int32_t last = rowRuns[static_cast<std::size_t>(row) + 1];
+    for (std::int32_t run = rowRuns[static_cast<std::size_t>(row)]; run < last; ++run) {
+      const int start = runs[2 * static_cast<std::size_t>(run)];
+      const int end = runs[2 * static_cast<std::size_t>(run) + 1];
+      std::memcpy(to + start, from + start, static_cast<std::size_t>(end - start) * 4);
+    }
+  }
+}
+
+const Surface* Surface::Prepared(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) const {
+  if (scaled == nullptr || scaledVersion != version || scaled->width != scaledWidth || scaled->height != scaledHeight) {
+    return nullptr;
+  }
+  const SurfaceRect& r = scaledSource;
+  if (r.left != sourceRect.left || r.top != sourceRect.top || r.right != sourceRect.right ||
+      r.bottom != sourceRect.bottom) {
+    return nullptr;
+  }
+  return scaled;
+}
+
+bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect) {
+  if (!SurfaceWritable(target) || !source.HasPixels()) return false;
+  if (!SurfaceRectInside(sourceRect, source.Width(), source.Height())) return false;
+  const int w = sourceRect.right - sourceRect.left;
+  const int h = sourceRect.bottom - sourceRect.top;
+  // Computed in 64 bits: a point near INT_MAX must not wrap into the target.
+  const std::int64_t right = static_cast<std::int64_t>(x) + w;
+  const std::int64_t bottom = static_cast<std::int64_t>(y) + h;
+  if (x < 0 || y < 0 || right > target.Width() || bottom > target.Height()) return false;
+  const bool keyed = source.IsKeyed() != 0;
+  for (int row = 0; row < h; ++row) {
+    const std::uint32_t* from = source.Row(sourceRect.top + row) + sourceRect.left;
+    std::uint32_t* to = target.Row(y + row) + x;
+    if (keyed) {
+      CopyRowKeyed(to, from, w);
+    } else {
+      std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
+    }
+  }
+  return true;
+}
+
+bool SurfaceWritable(const Surface& target) { return target.HasPixels() && target.IsAccessOpen() == 0; }
+
+bool SurfaceRectInside(SurfaceRect r, int width, int height) {
+  return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
+}

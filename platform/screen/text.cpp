@@ -1,0 +1,168 @@
+#include "platform/screen/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/screen/surface.h"
+
+namespace {
+
+constexpr int GlyphCount = 256;
+
+struct Glyph {
+  std::size_t offset;  // into the coverage store
+  int width;
+  int height;
+  int left;  // coverage column 0 relative to the pen position
+  int advance;
+};
+
+bool Drawable(int code) { return (code >= 0x20 && code <= 0x7E) || code >= 0xA0; }
+
+// The font file fontconfig picks for face at weight; a missing face gives the default monospace, since
+// the family list holds "monospace" after it. False when fontconfig finds nothing at all.
+bool FontFind(const char* face, std::int32_t weight, char* file, std::size_t fileSize, int& index) {
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return false;
+  FcChar8* path = nullptr;
+  bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr;
+  if (found) {
+    std::snprintf(file, fileSize, "%s", reinterpret_cast<const char*>(path));
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+}  // namespace
+
+class Font {
+ public:
+  Glyph glyphs[GlyphCount];
+  std::unique_ptr<std::uint8_t[]> coverage;
+  int ascent;
+  char name[128];
+};
+
+Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
+  char file[1024];
+  int index = 0;
+  if (cellHeight <= 0 || !FontFind(face, weight, file, sizeof file, index)) return nullptr;
+  if (TTF_Init() != 0) return nullptr;
+  TTF_Font* ttf = TTF_OpenFontIndex(file, cellHeight, index);
+  if (ttf == nullptr) {
+    TTF_Quit();
+    return nullptr;
+  }
+  // No point size gives every cell height exactly (Liberation Mono: none gives 60, 53 pt gives
+  // ascent 45 + descent 15): take the largest whose ascent plus descent fits.
+  for (int size = cellHeight; size > 1; --size) {
+    TTF_SetFontSize(ttf, size);
+    if (TTF_FontAscent(ttf) - TTF_FontDescent(ttf) <= cellHeight) break;
+  }
+  Font* font = new Font{};
+  font->ascent = TTF_FontAscent(ttf);
+  const char* family = TTF_FontFaceFamilyName(ttf);
+  const char* style = TTF_FontFaceStyleName(ttf);
+  std::snprintf(font->name, sizeof font->name, "%s %s", family != nullptr ? family : "", style != nullptr ? style : "");
+
+  // Every glyph is rendered once here, so writing allocates nothing. Placing glyph surfaces at their
+  // advances gives exactly the coverage of a whole-string render (checked for the printable range).
+  SDL_Surface* rendered[GlyphCount] = {};
+  std::size_t total = 0;
+  const SDL_Color black{0, 0, 0, 255};
+  int cellAdvance = 0;
+  TTF_GlyphMetrics32(ttf, ' ', nullptr, nullptr, nullptr, nullptr, &cellAdvance);
+  for (int code = 0; code < GlyphCount; ++code) {
+    Glyph& glyph = font->glyphs[code];
+    glyph = Glyph{0, 0, 0, 0, cellAdvance};
+    if (!Drawable(code) || !TTF_GlyphIsProvided32(ttf, static_cast<Uint32>(code))) continue;
+    int minX = 0;
+    TTF_GlyphMetrics32(ttf, static_cast<Uint32>(code), &minX, nullptr, nullptr, nullptr, &glyph.advance);
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(code), black);
+    if (surface == nullptr) continue;
+    rendered[code] = surface;
+    glyph.width = surface->w;
+    glyph.height = surface->h;
+    glyph.left = minX < 0 ? minX : 0;
+    total += static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
+  }
+  font->coverage = std::make_unique<std::uint8_t[]>(total > 0 ? total : 1);
+  std::size_t offset = 0;
+  for (int code = 0; code < GlyphCount; ++code) {
+    SDL_Surface* surface = rendered[code];
+    if (surface == nullptr) continue;
+    Glyph& glyph = font->glyphs[code];
+    glyph.offset = offset;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+      const Uint32* row =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+        font->coverage[offset++] = a;
+      }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+  }
+  TTF_CloseFont(ttf);
+  TTF_Quit();
+  return font;
+}
+
+void FontDelete(Font* font) { delete font; }
+
+const char* FontName(const Font& font) { return font.name; }
+
+int FontAscent(const Font& font) { return font.ascent; }
+
+int FontMeasure(const Font& font, const char* text, int length) {
+  int width = 0;
+  for (int i = 0; i < length; ++i) width += font.glyphs[static_cast<unsigned char>(text[i])].advance;
+  return width;
+}
+
+void TextWriteRight(Surface& target, const Font& font, int x, int y, const char* text, int length) {
+  if (!target.HasPixels() || text == nullptr || length <= 0) return;
+  // 64 bits: positions far off the surface must not wrap back onto it.
+  std::int64_t pen = static_cast<std::int64_t>(x) - FontMeasure(font, text, length);
+  for (int i = 0; i < length; ++i) {
+    const Glyph& glyph = font.glyphs[static_cast<unsigned char>(text[i])];
+    const std::uint8_t* coverage = font.coverage.get() + glyph.offset;
+    const std::int64_t left = pen + glyph.left;
+    for (int row = 0; row < glyph.height; ++row) {
+      const std::int64_t ty = static_cast<std::int64_t>(y) + row;
+      if (ty < 0 || ty >= target.Height()) continue;
+      std::uint32_t* line = target.Row(static_cast<int>(ty));
+      for (int column = 0; column < glyph.width; ++column) {
+        const std::uint32_t a = coverage[row * glyph.width + column];
+        const std::int64_t tx = left + column;
+        if (a == 0 || tx < 0 || tx >= target.Width()) continue;
+        // Black over the pixel: each channel keeps (255 - a) / 255 of itself, rounded.
+        const std::uint32_t pixel = line[tx];
+        const std::uint32_t keep = 255 - a;
+        const std::uint32_t red = (((pixel >> 16) & 0xFF) * keep + 127) / 255;
+        const std::uint32_t green = (((pixel >> 8) & 0xFF) * keep + 127) / 255;
+        const std::uint32_t blue = ((pixel & 0xFF) * keep + 127) / 255;
+        line[tx] = (red << 16) | (green << 8) | blue;
+      }
+    }
+    pen += glyph.advance;
+  }
+}

@@ -1,0 +1,292 @@
+#include "platform/screen/window.h"
+
+#include <limits>
+
+#include "platform/screen/display_loss.h"
+#include "platform/screen/display_loss_internal.h"
+#include "platform/screen/present_internal.h"
+#include "platform/screen/surface.h"
+#include "platform/screen/window_internal.h"
+#include "platform/system/clock.h"
+#include "platform/system/process_internal.h"
+
+namespace {
+
+// Messages waiting; fills only while a frame takes no input (animations), a few dozen at most.
+constexpr int QueueCapacity = 512;
+constexpr int TimerCapacity = 8;
+
+struct Timer {
+  std::int32_t used;
+  std::uint32_t id;
+  std::uint32_t period;
+  std::uint32_t due;
+  std::int32_t pending;
+};
+
+struct WindowState {
+  SDL_Window* window;
+  std::int32_t videoStarted;
+  std::int32_t showsNothing;  // SDL's dummy driver: no screen anybody could look at
+  int cursorCount;
+  Message queue[QueueCapacity];
+  int queueFirst;
+  int queueCount;
+  Timer timers[TimerCapacity];
+};
+
+WindowState state{};
+
+void QueuePush(const Message& message) {
+  if (state.queueCount == QueueCapacity) return;  // full: the newest input is lost, never an old one
+  state.queue[(state.queueFirst + state.queueCount) % QueueCapacity] = message;
+  ++state.queueCount;
+}
+
+std::uint32_t KeyCode(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint32_t>(key - SDLK_a) + 0x41;
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<std::uint32_t>(key - SDLK_0) + 0x30;
+  switch (key) {
+    case SDLK_KP_PLUS:
+      return KeyAdd;
+    case SDLK_KP_MINUS:
+      return KeySubtract;
+    case SDLK_RETURN:
+      return KeyReturn;
+    case SDLK_ESCAPE:
+      return KeyEscape;
+    case SDLK_SPACE:
+      return KeySpace;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+      return KeyPlus;
+    case SDLK_MINUS:
+      return KeyMinus;
+    default:
+      return KeyOther;
+  }
+}
+
+// Whatever the window showed may be gone or the wrong size: the next present shows all of it.
+void RequestWholeAfter(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      PresentRequestWhole();
+      break;
+    default:
+      break;
+  }
+}
+
+// Takes every event the library holds and queues the ones the game sees.
+void PumpSystem() {
+  if (state.window == nullptr) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    Message message{MessageKind::Other, 0, 0, 0, 0};
+    switch (event.type) {
+      case SDL_KEYUP:
+        message.kind = MessageKind::KeyUp;
+        message.key = KeyCode(event.key.keysym.sym);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        message.kind = event.button.button == SDL_BUTTON_LEFT    ? MessageKind::LeftButtonUp
+                       : event.button.button == SDL_BUTTON_RIGHT ? MessageKind::RightButtonUp
+                                                                 : MessageKind::Other;
+        message.x = event.button.x;
+        message.y = event.button.y;
+        PresentToLogical(message.x, message.y);
+        break;
+      case SDL_WINDOWEVENT:
+        RequestWholeAfter(event.window.event);
+        continue;
+      case SDL_QUIT:  // the window's close; the end signals come through ProcessTakeCloseRequest
+        message.kind = MessageKind::Close;
+        break;
+      default:
+        continue;
+    }
+    QueuePush(message);
+  }
+  if (ProcessTakeCloseRequest()) QueuePush(Message{MessageKind::Close, 0, 0, 0, 0});
+}
+
+bool Due(const Timer& timer, std::uint32_t now) { return now - timer.due < 0x80000000u; }
+
+// With no display to reach, the library falls through to drivers that draw into memory nobody sees
+// (offscreen, dummy), and a whole game would play unseen. Those count only when asked for by name
+// (SDL_VIDEODRIVER, possibly a comma-separated list), as the headless tests do.
+bool DriverShowsAPerson() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const VideoDriver kind = WindowVideoDriver();
+  if (kind != VideoDriver::Dummy && kind != VideoDriver::Offscreen) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::size_t length = SDL_strlen(driver);
+  for (const char* at = asked; at != nullptr && *at != '\0';) {
+    const char* end = SDL_strchr(at, ',');
+    const std::size_t itemLength = end != nullptr ? static_cast<std::size_t>(end - at) : SDL_strlen(at);
+    if (itemLength == length && SDL_strncasecmp(at, driver, length) == 0) return true;
+    at = end != nullptr ? end + 1 : nullptr;
+  }
+  return false;
+}
+
+// Read like every picture (a regular file, its header checked); white is see-through.
+void SetIcon(SDL_Window* window, const char* file) {
+  Bitmap* bitmap = BitmapLoad(file);
+  Surface* icon = bitmap != nullptr ? BitmapConvert(*bitmap) : nullptr;
+  BitmapFree(bitmap);
+  if (icon == nullptr) return;
+  SDL_SetColorKey(icon->Native(), SDL_TRUE, SurfaceColorKey);  // SDL turns the key into alpha
+  SDL_SetWindowIcon(window, icon->Native());
+  delete icon;
+}
+
+}  // namespace
+
+VideoDriver WindowVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return VideoDriver::Absent;
+  if (SDL_strcasecmp(driver, "x11") == 0) return VideoDriver::X11;
+  if (SDL_strcasecmp(driver, "dummy") == 0) return VideoDriver::Dummy;
+  if (SDL_strcasecmp(driver, "offscreen") == 0) return VideoDriver::Offscreen;
+  return VideoDriver::Other;
+}
+
+bool WindowShowsNothing() { return state.showsNothing != 0; }
+void WindowCollectEvents() { PumpSystem(); }
+
+bool WindowConnect() {
+  if (state.videoStarted != 0) return true;
+  // The end signals are ours (platform/process.h): SDL's handlers would hold a SIGTERM back while the
+  // introductory box is up.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  state.videoStarted = 1;
+  return true;
+}
+
+bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) {
+  if (state.window != nullptr) return true;
+  if (!WindowConnect()) return false;
+  if (!DriverShowsAPerson()) {
+    WindowClose();
+    return false;
+  }
+  SDL_Rect desktop{0, 0, ScreenWidth, ScreenHeight};
+  if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
+    desktop = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+  }
+  if (windowed != 0) desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
+  state.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                  (windowed != 0 ? 0 : SDL_WINDOW_BORDERLESS) | SDL_WINDOW_SHOWN);
+  if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
+  if (state.window == nullptr || !PresentStart(state.window)) {
+    WindowClose();
+    return false;
+  }
+  state.showsNothing = WindowVideoDriver() == VideoDriver::Dummy ? 1 : 0;
+  if (WindowVideoDriver() == VideoDriver::X11) DisplayLossWatchX11();
+  SDL_ShowCursor(SDL_DISABLE);
+  state.cursorCount = 0;
+  SDL_RaiseWindow(state.window);
+  ProcessCatchEndSignals(true);
+  return true;
+}
+
+void WindowClose() {
+  ProcessCatchEndSignals(false);
+  PresentStop();
+  if (state.window != nullptr) SDL_DestroyWindow(state.window);
+  const bool videoStarted = state.videoStarted != 0;
+  state = WindowState{};
+  if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowIsOpen() { return state.window != nullptr; }
+
+const char* WindowPresentWay() {
+  switch (PresentWayInUse()) {
+    case PresentWay::WindowSurface:
+      return "surface";
+    case PresentWay::Renderer:
+      return "renderer";
+    case PresentWay::None:
+      break;
+  }
+  return "none";
+}
+
+WindowRect WindowClientRect() {
+  if (state.window == nullptr) return WindowRect{0, 0, 0, 0};
+  return WindowRect{0, 0, ScreenWidth, ScreenHeight};
+}
+
+WindowRect WindowScreenRect() {
+  if (state.window == nullptr) return WindowRect{0, 0, 0, 0};
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(state.window, &x, &y);
+  return WindowRect{x, y, x + ScreenWidth, y + ScreenHeight};
+}
+
+bool WindowPeekMessage(Message& message) {
+  PumpSystem();
+  const std::uint32_t now = ClockTicks();
+  for (Timer& timer : state.timers) {
+    if (timer.used != 0 && timer.pending == 0 && Due(timer, now)) timer.pending = 1;
+  }
+  if (state.queueCount > 0) {
+    message = state.queue[state.queueFirst];
+    state.queueFirst = (state.queueFirst + 1) % QueueCapacity;
+    --state.queueCount;
+    return true;
+  }
+  for (Timer& timer : state.timers) {
+    if (timer.used == 0 || timer.pending == 0) continue;
+    timer.pending = 0;
+    timer.due = now + timer.period;  // unsigned: wraps with the clock
+    message = Message{MessageKind::Timer, 0, 0, 0, timer.id};
+    return true;
+  }
+  return false;
+}
+
+std::uintptr_t WindowStartTimer(std::uint32_t id, std::uint32_t periodMilliseconds) {
+  Timer* slot = nullptr;
+  for (Timer& timer : state.timers) {
+    if (timer.used != 0 && timer.id == id) slot = &timer;
+  }
+  for (Timer& timer : state.timers) {
+    if (slot == nullptr && timer.used == 0) slot = &timer;
+  }
+  if (slot == nullptr) return 0;
+  const std::uint32_t period = periodMilliseconds > 0 ? periodMilliseconds : 1;
+  *slot = Timer{1, id, period, ClockTicks() + period, 0};
+  return id;
+}
+
+void WindowStopTimer(std::uintptr_t id) {
+  for (Timer& timer : state.timers) {
+    if (timer.used != 0 && timer.id == id) timer = Timer{};
+  }
+}
+
+int WindowShowCursor() {
+  // The game raises the count once a frame for ever: it stops at the top instead of overflowing.
+  if (state.cursorCount < std::numeric_limits<int>::max()) ++state.cursorCount;
+  if (state.window != nullptr && state.cursorCount >= 1) SDL_ShowCursor(SDL_ENABLE);
+  return state.cursorCount;
+}
+
+void WindowQueueMessage(const Message& message) {
+  PumpSystem();  // what the system already holds came first
+  QueuePush(message);
+}

@@ -1,0 +1,230 @@
+#include "platform/sound/music.h"
+
+#include <gst/audio/streamvolume.h>
+#include <gst/gst.h>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "platform/system/regular_file.h"
+#include "platform/test_doors_internal.h"
+
+namespace {
+
+// playbin's flags: audio and its software volume only, so a stream that also carries video or
+// subtitles never asks for a video window.
+constexpr guint PlayFlagAudio = 1u << 1;
+constexpr guint PlayFlagSoftVolume = 1u << 4;
+// The HTTP source's socket timeout in seconds: a stalled server then fails in about 2 s, not 15-60 s.
+constexpr guint HttpTimeoutSeconds = 2;
+
+struct MusicState {
+  GstElement* playbin = nullptr;
+  GstBus* bus = nullptr;
+  std::int32_t loop = 0;     // a file: the same address is set again on "about-to-finish"
+  std::int32_t opening = 0;  // PAUSED asked for, no preroll yet
+  std::int32_t playing = 0;
+  // A file name of 511 bytes escaped (3 bytes each) below a long current folder fits.
+  char uri[8192] = {};
+};
+
+MusicState music;
+std::int32_t gstReady = -1;  // gst_init_check once per process: GStreamer cannot be started twice
+
+std::int32_t GstReady() {
+  if (gstReady < 0) gstReady = gst_init_check(nullptr, nullptr, nullptr) ? 1 : 0;
+  return gstReady;
+}
+
+// The next pass of a file is asked for from a streaming thread while the game's thread may be
+// stopping the pipeline: a pass asked for during a stop made the two deadlock inside playbin (seen
+// once in a few hundred quick stops). The lock keeps the two apart, and no pass starts once a stop
+// has begun.
+std::mutex passLock;
+bool stopping = false;
+
+// Streaming thread: the next pass of a file begins without a gap.
+void OnAboutToFinish(GstElement* playbin, gpointer) {
+  const std::lock_guard<std::mutex> guard(passLock);
+  if (!stopping) g_object_set(playbin, "uri", music.uri, nullptr);
+}
+
+// The pipeline to NULL with no new pass asked for meanwhile.
+void SetNull() {
+  {
+    const std::lock_guard<std::mutex> guard(passLock);
+    stopping = true;
+  }
+  gst_element_set_state(music.playbin, GST_STATE_NULL);
+  const std::lock_guard<std::mutex> guard(passLock);
+  stopping = false;
+}
+
+// Streaming thread: the HTTP source is made; bound its waits.
+void OnSourceSetup(GstElement*, GstElement* source, gpointer) {
+  GstElementFactory* factory = gst_element_get_factory(source);
+  if (factory == nullptr || std::strcmp(GST_OBJECT_NAME(factory), "souphttpsrc") != 0) return;
+  g_object_set(source, "timeout", HttpTimeoutSeconds, nullptr);
+}
+
+// Starts an open: PAUSED, whose preroll (or error) the bus reports.
+std::int32_t BeginOpen() {
+  music.playing = 0;
+  music.opening = 1;
+  GstStateChangeReturn result = gst_element_set_state(music.playbin, GST_STATE_PAUSED);
+  if (result == GST_STATE_CHANGE_FAILURE) {
+    music.opening = 0;
+    SetNull();
+    return 0;
+  }
+  if (result == GST_STATE_CHANGE_NO_PREROLL || result == GST_STATE_CHANGE_SUCCESS) {
+    // A live source prerolls nothing: it plays at once.
+    music.opening = 0;
+    music.playing = 1;
+    gst_element_set_state(music.playbin, GST_STATE_PLAYING);
+  }
+  return 1;
+}
+
+// NULL also flushes the bus (playbin's auto-flush), so no message of this run reaches the next.
+void StopPipeline() {
+  music.opening = 0;
+  music.playing = 0;
+  SetNull();
+}
+
+MusicEvent Handle(GstMessage* message) {
+  MusicEvent event = MusicEvent::None;
+  switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ERROR:
+      StopPipeline();
+      event = MusicEvent::Failed;
+      break;
+    case GST_MESSAGE_EOS:
+      StopPipeline();
+      event = MusicEvent::Ended;
+      break;
+    case GST_MESSAGE_ASYNC_DONE:
+      if (music.opening && GST_MESSAGE_SRC(message) == GST_OBJECT(music.playbin)) {
+        music.opening = 0;
+        music.playing = 1;
+        gst_element_set_state(music.playbin, GST_STATE_PLAYING);
+        event = MusicEvent::Playing;
+      }
+      break;
+    default:
+      break;
+  }
+  gst_message_unref(message);
+  return event;
+}
+
+std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
+  // Real time, not the game's clock: this waits on the disk or the network. The bound covers the
+  // whole open: making the HTTP source (its plugin loads on first use) happens inside PAUSED.
+  gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(boundMs) * 1000;
+  MusicClose();
+  if (!GstReady()) return 0;
+  if (std::strlen(uri) >= sizeof music.uri) return 0;
+  std::strcpy(music.uri, uri);
+  music.playbin = gst_element_factory_make("playbin", nullptr);
+  if (music.playbin == nullptr) return 0;
+  gst_object_ref_sink(music.playbin);
+  music.bus = gst_element_get_bus(music.playbin);
+  music.loop = loop;
+  g_object_set(music.playbin, "flags", PlayFlagAudio | PlayFlagSoftVolume, "uri", music.uri, nullptr);
+  if (GstElement* sink = testDoors.makeMusicSink != nullptr ? testDoors.makeMusicSink() : nullptr)
+    g_object_set(music.playbin, "audio-sink", sink, nullptr);
+  g_signal_connect(music.playbin, "source-setup", G_CALLBACK(OnSourceSetup), nullptr);
+  if (loop) g_signal_connect(music.playbin, "about-to-finish", G_CALLBACK(OnAboutToFinish), nullptr);
+
+  if (!BeginOpen()) {
+    MusicClose();
+    return 0;
+  }
+  while (music.opening) {
+    gint64 left = deadline - g_get_monotonic_time();
+    if (left <= 0) break;
+    GstMessage* message = gst_bus_timed_pop_filtered(
+        music.bus, static_cast<GstClockTime>(left) * 1000,
+        static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_EOS | GST_MESSAGE_ASYNC_DONE));
+    if (message == nullptr) break;
+    MusicEvent event = Handle(message);
+    if (event == MusicEvent::Failed || event == MusicEvent::Ended) break;
+  }
+  if (!music.playing) {
+    MusicClose();
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs) {
+  if (path == nullptr || path[0] == '\0' || !GstReady()) return 0;
+  // The pipeline's own open of a FIFO blocks the state change, and with it the game, for good.
+  if (!RegularFileReadable(path)) return 0;
+  gchar* uri = gst_filename_to_uri(path, nullptr);
+  if (uri == nullptr) return 0;
+  std::int32_t opened = Open(uri, 1, boundMs);
+  g_free(uri);
+  return opened;
+}
+
+std::int32_t MusicOpenUrl(const char* url, std::uint32_t boundMs) {
+  // Started before the bound runs: a first start with a cold plugin registry can take seconds.
+  if (url == nullptr || !GstReady()) return 0;
+  return Open(url, 0, boundMs);
+}
+
+std::int32_t MusicIsOpen() { return music.playbin != nullptr ? 1 : 0; }
+
+std::int32_t MusicIsPlaying() { return music.playing; }
+
+MusicEvent MusicReopen() {
+  if (music.playbin == nullptr) return MusicEvent::Failed;
+  StopPipeline();
+  if (!BeginOpen()) return MusicEvent::Failed;  // the stop flushed the bus: nothing will say so later
+  return music.playing ? MusicEvent::Playing : MusicEvent::None;
+}
+
+void MusicStop() {
+  if (music.playbin != nullptr) StopPipeline();
+}
+
+MusicEvent MusicPoll() {
+  if (music.bus == nullptr) return MusicEvent::None;
+  while (GstMessage* message = gst_bus_pop(music.bus)) {
+    MusicEvent event = Handle(message);
+    if (event != MusicEvent::None) return event;
+  }
+  return MusicEvent::None;
+}
+
+void MusicClose() {
+  if (music.playbin == nullptr) return;
+  StopPipeline();
+  gst_object_unref(music.bus);
+  gst_object_unref(music.playbin);
+  music.bus = nullptr;
+  music.playbin = nullptr;
+  music.loop = 0;
+  music.uri[0] = '\0';
+}
+
+std::int32_t MusicGetVolume() {
+  if (music.playbin == nullptr) return 0;
+  double cubic = gst_stream_volume_get_volume(GST_STREAM_VOLUME(music.playbin), GST_STREAM_VOLUME_FORMAT_CUBIC);
+  // Rounded: the linear value stored holds the cube of ours, which rarely comes back exact.
+  long volume = std::lround(cubic * 100.0);
+  return static_cast<std::int32_t>(volume < 0 ? 0 : volume > 100 ? 100 : volume);
+}
+
+void MusicSetVolume(std::int32_t volume) {
+  if (music.playbin == nullptr) return;
+  if (volume < 0) volume = 0;
+  if (volume > 100) volume = 100;
+  gst_stream_volume_set_volume(GST_STREAM_VOLUME(music.playbin), GST_STREAM_VOLUME_FORMAT_CUBIC, volume / 100.0);
+}

@@ -1,0 +1,85 @@
+#include "platform/sound/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/system/regular_file.h"
+
+namespace {
+
+constexpr int SampleRate = 44100;
+constexpr int BufferFrames = 512;  // 11.6 ms at 44100 Hz: a click follows the press closely
+constexpr int ChannelCount = SoundMaxSamples * SoundPlaybacksPerSample;
+
+struct SoundState {
+  std::int32_t open = 0;
+  std::int32_t sampleCount = 0;
+  Mix_Chunk* chunks[SoundMaxSamples + 1] = {};  // [0] stays empty: index 0 is no sample
+};
+
+SoundState sound;
+
+// Sample n owns the channels 5(n-1) .. 5n-1, grouped under tag n: the group is the cap on playbacks.
+int FirstChannel(std::int32_t index) { return (index - 1) * SoundPlaybacksPerSample; }
+
+}  // namespace
+
+std::int32_t SoundOpen() {
+  if (sound.open) return 1;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(SampleRate, AUDIO_S16SYS, 2, BufferFrames) != 0) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  Mix_AllocateChannels(ChannelCount);
+  sound.open = 1;
+  return 1;
+}
+
+void SoundClose() {
+  if (!sound.open) return;
+  Mix_HaltChannel(-1);
+  for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {
+    Mix_FreeChunk(sound.chunks[i]);
+    sound.chunks[i] = nullptr;
+  }
+  sound.sampleCount = 0;
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sound.open = 0;
+}
+
+SoundSample SoundLoad(const char* path) {
+  if (!sound.open || sound.sampleCount == SoundMaxSamples) return {0};
+  std::FILE* stream = RegularFileOpenStream(path);
+  if (stream == nullptr) return {0};
+  SDL_RWops* file = SDL_RWFromFP(stream, SDL_TRUE);  // SDL_TRUE: closing the file closes the stream
+  if (file == nullptr) {
+    std::fclose(stream);
+    return {0};
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);  // 1: closes the file; reads WAV or Ogg by content
+  if (chunk == nullptr) return {0};
+  std::int32_t index = ++sound.sampleCount;
+  sound.chunks[index] = chunk;
+  int first = FirstChannel(index);
+  Mix_GroupChannels(first, first + SoundPlaybacksPerSample - 1, index);
+  return {index};
+}
+
+void SoundPlay(SoundSample sample) {
+  if (!sound.open || sample.index <= 0 || sample.index > sound.sampleCount) return;
+  int channel = Mix_GroupAvailable(sample.index);
+  // Five already sound: the newest click matters more than the oldest one's tail.
+  if (channel < 0) channel = Mix_GroupOldest(sample.index);
+  if (channel < 0) return;
+  Mix_PlayChannel(channel, sound.chunks[sample.index], 0);
+}
+
+std::int32_t SoundSounding() {
+  if (!sound.open) return 0;
+  return static_cast<std::int32_t>(Mix_Playing(-1));
+}

@@ -1,0 +1,235 @@
+#include "platform/system/folders.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <limits.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/system/file_io_internal.h"
+#include "platform/system/regular_file.h"
+
+namespace {
+
+constexpr const char* DataFolderFromExecutable = "/" TESSALY_DATA_FROM_EXECUTABLE;
+constexpr const char* PlayFolderName = TESSALY_NAME;
+
+struct Folders {
+  FolderPath data{};
+  FolderPath play{};
+};
+
+Folders folders;
+
+// False when the text did not fit.
+bool Compose(FolderPath& path, const char* first, const char* second = "", const char* third = "") {
+  std::size_t length = 0;
+  for (const char* piece : {first, second, third}) {
+    const std::size_t size = std::strlen(piece);
+    if (length + size >= sizeof path.text) {
+      path.text[length] = '\0';  // what fitted, terminated: a message may still show it
+      return false;
+    }
+    std::memcpy(path.text + length, piece, size);
+    length += size;
+  }
+  path.text[length] = '\0';
+  return true;
+}
+
+bool IsFolder(const char* path) {
+  struct stat status;
+  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The XDG data home: $XDG_DATA_HOME when absolute (the XDG rule ignores a relative one), else
+// $HOME/.local/share, else the account's home from the password database (a session started with an
+// empty environment still plays).
+bool DataHome(FolderPath& home) {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return Compose(home, xdg);
+  const char* user = getenv("HOME");
+  if (user == nullptr || user[0] != '/') {
+    const passwd* account = getpwuid(getuid());
+    user = account != nullptr ? account->pw_dir : nullptr;
+  }
+  if (user == nullptr || user[0] != '/') return false;
+  return Compose(home, user, "/.local/share");
+}
+
+// The folders made on the way to a play folder, so that a failure can take them back.
+struct MadeFolders {
+  FolderPath paths[32];
+  int count = 0;
+
+  void Undo() {
+    while (count > 0) rmdir(paths[--count].text);
+  }
+};
+
+// mkdir -p, with mode 0700 as XDG asks for the folders it makes.
+bool MakeFolders(const char* path, MadeFolders& made) {
+  FolderPath partial;
+  if (!Compose(partial, path)) return false;
+  for (char* cut = partial.text + 1;; ++cut) {
+    const char kept = *cut;
+    if (kept != '/' && kept != '\0') continue;
+    *cut = '\0';
+    if (mkdir(partial.text, 0700) == 0) {
+      if (made.count == static_cast<int>(sizeof made.paths / sizeof made.paths[0])) return false;
+      Compose(made.paths[made.count++], partial.text);
+    } else if (errno != EEXIST) {
+      return false;
+    } else if (!IsFolder(partial.text)) {
+      errno = ENOTDIR;  // a file stands where a folder must be
+      return false;
+    }
+    *cut = kept;
+    if (kept == '\0') return true;
+  }
+}
+
+// Copies a small file (the default music names the loop in one line) through a temporary file and
+// a rename, so that the copy is whole or absent.
+bool CopyWhole(const char* from, const char* to) {
+  char bytes[4096];
+  std::size_t length = 0;
+  const int source = RegularFileOpen(from);
+  if (source < 0) return false;
+  const bool read = FileReadUpTo(source, bytes, sizeof bytes, length);
+  close(source);
+  if (!read) return false;
+
+  FolderPath temporary;
+  if (!Compose(temporary, to, ".XXXXXX")) return false;
+  const int target = mkostemp(temporary.text, O_CLOEXEC);
+  if (target < 0) return false;
+  const bool written = FileWriteAll(target, bytes, length) && fchmod(target, 0644) == 0 && fsync(target) == 0;
+  if (close(target) != 0 || !written || rename(temporary.text, to) != 0) {
+    unlink(temporary.text);
+    return false;
+  }
+  return true;
+}
+
+bool Exists(const char* path) {
+  struct stat status;
+  return lstat(path, &status) == 0;
+}
+
+}  // namespace
+
+bool FoldersFindData(FolderPath& data) {
+  FolderPath tried;
+  const char* named = getenv("TESSALY_DATA_DIR");
+  if (named != nullptr && named[0] != '\0') {
+    if (!Compose(tried, named)) {
+      std::fprintf(stderr, "tessaly: TESSALY_DATA_DIR is too long\n");
+      return false;
+    }
+  } else {
+    FolderPath executable;
+    const ssize_t length = readlink("/proc/self/exe", executable.text, sizeof executable.text - 1);
+    if (length <= 0) {
+      std::fprintf(stderr, "tessaly: cannot find the game's data folder: /proc/self/exe cannot be read (%s)\n",
+                   std::strerror(errno));
+      return false;
+    }
+    executable.text[length] = '\0';
+    char* slash = std::strrchr(executable.text, '/');
+    if (slash != nullptr) *slash = '\0';
+    if (!Compose(tried, executable.text, DataFolderFromExecutable)) {
+      std::fprintf(stderr, "tessaly: cannot find the game's data folder: the executable's path is too long\n");
+      return false;
+    }
+  }
+  FolderPath res;
+  const bool found =
+      Compose(res, tried.text, "/res") && IsFolder(res.text) && realpath(tried.text, data.text) != nullptr;
+  if (!found) {
+    std::fprintf(stderr,
+                 "tessaly: no game data in %s (it should hold res/): the install is incomplete, or "
+                 "TESSALY_DATA_DIR names the wrong folder\n",
+                 tried.text);
+  }
+  return found;
+}
+
+bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
+  FolderPath home;
+  if (!DataHome(home)) {
+    std::fprintf(stderr, "tessaly: no folder for the best score and the music: set HOME or XDG_DATA_HOME\n");
+    return false;
+  }
+  if (!Compose(play, home.text, "/", PlayFolderName)) {
+    std::fprintf(stderr, "tessaly: the play folder's path is too long: %s\n", home.text);
+    return false;
+  }
+  MadeFolders made;
+  FolderPath music, result, defaultMusic;
+  bool ready = MakeFolders(play.text, made);
+  const char* failed = play.text;
+  bool madeMusic = false;
+  // A data folder without a default music gives none: the game then plays silent, as with no "music".
+  if (ready && Compose(music, play.text, "/", MusicFileName) && !Exists(music.text) &&
+      Compose(defaultMusic, data.text, "/", MusicFileName) && Exists(defaultMusic.text)) {
+    failed = music.text;
+    ready = CopyWhole(defaultMusic.text, music.text);
+    madeMusic = ready;
+  }
+  if (ready && Compose(result, play.text, "/", ResultFileName) && !Exists(result.text)) {
+    failed = result.text;
+    const int descriptor = open(result.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ready = descriptor >= 0 && close(descriptor) == 0;
+  }
+  if (!ready) {
+    std::fprintf(stderr, "tessaly: cannot prepare the play folder: %s: %s\n", failed, std::strerror(errno));
+    if (madeMusic) unlink(music.text);
+    made.Undo();
+  }
+  return ready;
+}
+
+bool FoldersEnter(const FolderPath& data, const FolderPath& play) {
+  if (chdir(data.text) != 0) {
+    std::fprintf(stderr, "tessaly: cannot enter the data folder %s: %s\n", data.text, std::strerror(errno));
+    return false;
+  }
+  folders.data = data;
+  folders.play = play;
+  return true;
+}
+
+namespace {
+
+FolderPath FileOf(const FolderPath& folder, const char* name) {
+  FolderPath path{};
+  if (folder.text[0] == '\0' ? !Compose(path, name) : !Compose(path, folder.text, "/", name)) path.text[0] = '\0';
+  return path;
+}
+
+}  // namespace
+
+FolderPath FoldersPlayFile(const char* name) { return FileOf(folders.play, name); }
+FolderPath FoldersDataFile(const char* name) { return FileOf(folders.data, name); }
+
+FolderPath FoldersDataAddress(const char* name) {
+  FolderPath address{};
+  FolderPath file;
+  char here[FolderPathSize];
+  const char* folder = folders.data.text;
+  if (folder[0] == '\0') folder = getcwd(here, sizeof here);
+  if (folder == nullptr || !Compose(file, folder, "/", name)) return address;
+  // GLib percent-encodes every byte a file:// address may not hold as it is.
+  gchar* uri = g_filename_to_uri(file.text, nullptr, nullptr);
+  if (uri != nullptr && !Compose(address, uri)) address.text[0] = '\0';
+  g_free(uri);
+  return address;
+}

@@ -1,0 +1,129 @@
+#include "platform/system/locked_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/system/file_io_internal.h"
+
+namespace {
+
+// The folder part of a path ("." for a bare name), into a fixed buffer.
+void FolderOf(const char* path, char (&folder)[PATH_MAX]) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) {
+    std::snprintf(folder, sizeof folder, ".");
+  } else if (slash == path) {
+    std::snprintf(folder, sizeof folder, "/");
+  } else {
+    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - path), path);
+  }
+}
+
+// The fallback where no atomic replace can be made: the file's own blocks rewritten. One short write from
+// the start, then the file cut to the new length. A power cut in the write may tear it (a single write of
+// a few bytes into one block rarely does); between the write and the cut the new text stands before the
+// old one's tail, and as every score text ends with ")" its leading number is already the new one.
+bool RewriteInPlace(const char* target, const struct stat& old, const char* text, std::size_t length) {
+  const int fd = open(target, O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat opened;
+  bool done = fstat(fd, &opened) == 0 && opened.st_ino == old.st_ino && opened.st_dev == old.st_dev;
+  if (done) {
+    const ssize_t written = pwrite(fd, text, length, 0);
+    if (written >= 0 && static_cast<std::size_t>(written) != length) errno = EIO;
+    done = written >= 0 && static_cast<std::size_t>(written) == length &&
+           ftruncate(fd, static_cast<off_t>(length)) == 0 && fsync(fd) == 0;
+  }
+  const int failure = errno;
+  const bool closed = close(fd) == 0;
+  errno = failure;
+  return done && closed;
+}
+
+}  // namespace
+
+bool LockedFileOpen(const char* path, LockedFile& file) {
+  file = LockedFile{};
+  // A second game ending at the same moment holds the lock for the few milliseconds of its
+  // rewrite; one that holds it longer is taken as the file being open elsewhere.
+  constexpr int LockAttempts = 100;
+  constexpr useconds_t LockPauseMicroseconds = 10000;
+  for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+    // Read and write, never create; non-blocking so that a FIFO in its place cannot hang the game.
+    const int fd = open(path, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || (opened.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      close(fd);
+      return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      usleep(LockPauseMicroseconds);
+      continue;
+    }
+    // The other game may have renamed its new file over the one just locked: lock that one instead.
+    struct stat named;
+    if (stat(path, &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
+      close(fd);
+      continue;
+    }
+    file.descriptor = fd;
+    break;
+  }
+  return file.descriptor >= 0;
+}
+
+std::size_t LockedFileRead(const LockedFile& file, char* bytes, std::size_t capacity) {
+  std::size_t got = 0;
+  if (file.descriptor >= 0) FileReadUpTo(file.descriptor, bytes, capacity, got);  // an error ends the text
+  return got;
+}
+
+void LockedFileClose(LockedFile& file) {
+  if (file.descriptor >= 0) close(file.descriptor);  // releases the lock
+  file.descriptor = -1;
+}
+
+bool LockedFileReplace(const char* path, const char* text, std::size_t length) {
+  // A link named "result" keeps pointing where it did: the file it names is replaced.
+  char target[PATH_MAX];
+  if (realpath(path, target) == nullptr) return false;
+  struct stat old;
+  if (stat(target, &old) != 0 || !S_ISREG(old.st_mode)) return false;
+
+  // A rename would part the other names of the file from the new score.
+  if (old.st_nlink > 1) return RewriteInPlace(target, old, text, length);
+
+  char temporary[PATH_MAX + 8];
+  std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target);
+  const int fd = mkostemp(temporary, O_CLOEXEC);
+  // A folder the player may not write (shared, installed) with a file the player may: in place is all
+  // that is left.
+  if (fd < 0) return RewriteInPlace(target, old, text, length);
+  const bool written = FileWriteAll(fd, text, length) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || rename(temporary, target) != 0) {
+    const int failure = errno;
+    unlink(temporary);
+    errno = failure;
+    return false;
+  }
+  // The rename itself must reach the disk, or a power cut could bring the old name back.
+  char folder[PATH_MAX];
+  FolderOf(target, folder);
+  const int folderFd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    fsync(folderFd);
+    close(folderFd);
+  }
+  return true;
+}

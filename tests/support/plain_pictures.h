@@ -1,0 +1,44 @@
+// Pictures of plain distinct colours for whole-game tests, so that a frame can be read back cell by
+// cell: PlayFolder folder{play::SavePictures}.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/screen_layout.h"
+#include "platform/screen/surface.h"
+#include "tests/support/play_folder.h"
+
+namespace play {
+
+inline constexpr std::uint32_t BackgroundColor = 0x204060;
+inline constexpr std::uint32_t ResultsColor = 0xE0D0A0;
+inline constexpr std::uint32_t MarkColor = 0xFF00FF;
+
+// Opaque, far apart, never white.
+inline constexpr std::uint32_t GemColors[8] = {0xC00000, 0x00A000, 0x0000C0, 0xC0C000,
+                                               0xC000C0, 0x00C0C0, 0x804000, 0x808080};
+
+inline int KindOfColor(std::uint32_t color) {
+  for (int kind = 0; kind < 8; ++kind)
+    if (GemColors[kind] == color) return kind;
+  return -1;
+}
+
+inline void SavePlain(const PlayFolder& folder, int width, int height, std::uint32_t color, const std::string& name) {
+  Surface picture(width, height, 0);
+  SurfaceFill(picture, color);
+  folder.Save(picture, name);
+}
+
+inline void SavePictures(const PlayFolder& folder) {
+  for (int kind = 0; kind < 8; ++kind) SavePlain(folder, 75, 75, GemColors[kind], "res/diamond" + std::to_string(kind));
+  SavePlain(folder, ScreenWidth, ScreenHeight, BackgroundColor, "res/background");
+  SavePlain(folder, ScreenWidth, ScreenHeight, ResultsColor, "res/results");
+  Surface mark(77, 77, 0);  // a 2-pixel frame, white (see-through) inside
+  for (int y = 0; y < 77; ++y)
+    for (int x = 0; x < 77; ++x) mark.Row(y)[x] = (x < 2 || y < 2 || x > 74 || y > 74) ? MarkColor : 0xFFFFFF;
+  folder.Save(mark, "res/mark");
+}
+
+}  // namespace play
