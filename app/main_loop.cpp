@@ -15,9 +15,9 @@
 #include "display/still_frame.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
-#include "platform/system/clock.h"
 #include "platform/screen/display_loss.h"
 #include "platform/screen/window.h"
+#include "platform/system/clock.h"
 
 namespace {
 

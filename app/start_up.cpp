@@ -14,10 +14,10 @@
 #include "display/selection_mark.h"
 #include "game/board.h"
 #include "game/gem_random.h"
-#include "platform/system/clock.h"
-#include "platform/system/identity.h"
 #include "platform/screen/message_box.h"
 #include "platform/screen/window.h"
+#include "platform/system/clock.h"
+#include "platform/system/identity.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "audio/audio.h"
 
 #include "audio/music_source.h"
-#include "platform/system/clock.h"
 #include "platform/sound/music.h"
 #include "platform/sound/sound.h"
+#include "platform/system/clock.h"
 
 namespace {
 

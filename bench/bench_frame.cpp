@@ -22,8 +22,8 @@
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
-#include "platform/test_doors.h"
 #include "platform/screen/window.h"
+#include "platform/test_doors.h"
 
 namespace {
 

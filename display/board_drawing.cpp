@@ -5,8 +5,8 @@
 void BoardDraw(const Board& board, int originX, int originY, const GemSprites& sprites) {
   for (int row = 0; row < BoardSize; ++row) {
     for (int column = 0; column < BoardSize; ++column) {
-      sprites.Draw(board.cells[row * BoardSize + column], originX + CellSize * column, originY + CellSize * row, CellSize,
-                   CellSize);
+      sprites.Draw(board.cells[row * BoardSize + column], originX + CellSize * column, originY + CellSize * row,
+                   CellSize, CellSize);
     }
   }
 }

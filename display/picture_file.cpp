@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/system/folders.h"
 #include "platform/screen/surface.h"
+#include "platform/system/folders.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "platform/test_doors_internal.h"
 #include "platform/screen/window_internal.h"
+#include "platform/test_doors_internal.h"
 
 void ClockUseVirtual(std::uint32_t start) {
   testDoors.clockVirtual = 1;

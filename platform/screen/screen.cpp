@@ -2,9 +2,9 @@
 
 #include "platform/screen/frame_changes_internal.h"
 #include "platform/screen/present_internal.h"
-#include "platform/test_doors_internal.h"
 #include "platform/screen/window.h"
 #include "platform/screen/window_internal.h"
+#include "platform/test_doors_internal.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "audio/audio.h"
 #include "audio/music_source.h"
-#include "platform/system/clock.h"
 #include "platform/sound/music.h"
+#include "platform/system/clock.h"
 #include "platform/test_doors.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/loopback_server.h"

@@ -1,5 +1,4 @@
 // The window's message queue and timers on the virtual clock, the dummy screen, and the warning box.
-#include "platform/test_doors.h"
 #include "platform/screen/window.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +9,11 @@
 
 #include "display/display_device.h"
 #include "display/hud.h"
-#include "platform/system/clock.h"
 #include "platform/screen/message_box.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
+#include "platform/system/clock.h"
+#include "platform/test_doors.h"
 #include "tests/support/message_text.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tests/support/row_name.h"
 #include "tests/support/game_process.h"
 #include "tests/support/play_folder.h"
+#include "tests/support/row_name.h"
 
 namespace {
 

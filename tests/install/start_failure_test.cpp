@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/game_process.h"
 #include "tests/support/plain_pictures.h"
 #include "tests/support/row_name.h"
-#include "tests/support/game_process.h"
 
 namespace {
 
@@ -142,10 +142,10 @@ TEST(UnwritablePlayFolder, AReadOnlyDataHome) {
   std::filesystem::copy_file(TESSALY_EXECUTABLE, game);
   chmod(game.c_str(), 0755);
   const std::string asPlayer = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-  const CommandResult run = RunCommand(asPlayer + "timeout 10 env -i " + SanitizerEnvironment() +
-                                       "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME='" +
-                                       scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() + "' XDG_DATA_HOME='" +
-                                       locked.string() + "' " + game.string());
+  const CommandResult run =
+      RunCommand(asPlayer + "timeout 10 env -i " + SanitizerEnvironment() +
+                 "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME='" + scratch.Path() +
+                 "' TESSALY_DATA_DIR='" + data.Path() + "' XDG_DATA_HOME='" + locked.string() + "' " + game.string());
   chmod(locked.c_str(), 0755);
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("cannot prepare the play folder: " + locked.string() + "/tessaly: Permission denied"),
