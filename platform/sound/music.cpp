@@ -12,15 +12,22 @@
 
 namespace {
 
-// playbin's flags: audio and its software volume only, so a stream that also carries video or
-// subtitles never asks for a video window.
+// playbin's flags: audio only, so a stream that also carries video or subtitles never asks for a
+// video window. Its own volume is not used: on a sound-server sink it is the server's stream volume,
+// which the server keeps per media role for the next run and for every other program of that role.
 constexpr guint PlayFlagAudio = 1u << 1;
-constexpr guint PlayFlagSoftVolume = 1u << 4;
+// What a mixer shows for the music's stream; the role comes from the process (platform/identity.h).
+constexpr const char* MusicStreamName = "Music";
+// The sound-server sink's buffer and its period, in microseconds: 200 ms of music ahead and a write
+// every 50 ms instead of every 10 ms. A volume step is heard after the buffer's length at most.
+constexpr gint64 SinkBufferMicroseconds = 200000;
+constexpr gint64 SinkPeriodMicroseconds = 50000;
 // The HTTP source's socket timeout in seconds: a stalled server then fails in about 2 s, not 15-60 s.
 constexpr guint HttpTimeoutSeconds = 2;
 
 struct MusicState {
   GstElement* playbin = nullptr;
+  GstElement* volume = nullptr;  // the software volume inside the pipeline, in playbin's audio filter
   GstBus* bus = nullptr;
   std::int32_t loop = 0;     // a file: the same address is set again on "about-to-finish"
   std::int32_t opening = 0;  // PAUSED asked for, no preroll yet
@@ -61,11 +68,60 @@ void SetNull() {
   stopping = false;
 }
 
-// Streaming thread: the HTTP source is made; bound its waits.
+// Streaming thread: the HTTP source is asked whether it can seek or how long it is. An address is
+// played from its start to its end and never sought, so it answers like a station: no seeking, no
+// length. Told a length, the Ogg reader seeks to the end for the duration, and a server that serves no
+// byte ranges (plain static servers often do not) then ends the music with an error.
+GstPadProbeReturn AnswerAsAStation(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+  if (query == nullptr) return GST_PAD_PROBE_OK;
+  if (GST_QUERY_TYPE(query) == GST_QUERY_DURATION) return GST_PAD_PROBE_DROP;  // the query fails: no length
+  if (GST_QUERY_TYPE(query) != GST_QUERY_SEEKING) return GST_PAD_PROBE_OK;
+  GstFormat format = GST_FORMAT_UNDEFINED;
+  gst_query_parse_seeking(query, &format, nullptr, nullptr, nullptr);
+  gst_query_set_seeking(query, format, FALSE, 0, -1);
+  return GST_PAD_PROBE_HANDLED;
+}
+
+// Streaming thread: the HTTP source is made; bound its waits and make it a station.
 void OnSourceSetup(GstElement*, GstElement* source, gpointer) {
   GstElementFactory* factory = gst_element_get_factory(source);
   if (factory == nullptr || std::strcmp(GST_OBJECT_NAME(factory), "souphttpsrc") != 0) return;
   g_object_set(source, "timeout", HttpTimeoutSeconds, nullptr);
+  GstPad* pad = gst_element_get_static_pad(source, "src");
+  if (pad == nullptr) return;
+  gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, AnswerAsAStation, nullptr, nullptr);
+  gst_object_unref(pad);
+}
+
+// Streaming thread or the game's: an element is added anywhere inside playbin. The sound-server sink
+// is given the stream's name and a period that needs few wake-ups.
+void OnDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  if (factory == nullptr || std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") != 0) return;
+  GstStructure* properties = gst_structure_new("properties", "media.name", G_TYPE_STRING, MusicStreamName, nullptr);
+  g_object_set(element, "stream-properties", properties, "buffer-time", SinkBufferMicroseconds, "latency-time",
+               SinkPeriodMicroseconds, nullptr);
+  gst_structure_free(properties);
+}
+
+// Streaming thread: a title in the music's tags would rename the server's stream after the song, and
+// a mixer could no longer tell the music from the clicks.
+GstPadProbeReturn DropTags(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  return event != nullptr && GST_EVENT_TYPE(event) == GST_EVENT_TAG ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+}
+
+// The software volume at full, as every run starts, with the tags kept from the sink.
+GstElement* MakeVolume() {
+  GstElement* volume = gst_element_factory_make("volume", nullptr);
+  if (volume == nullptr) return nullptr;
+  GstPad* pad = gst_element_get_static_pad(volume, "src");
+  if (pad != nullptr) {
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropTags, nullptr, nullptr);
+    gst_object_unref(pad);
+  }
+  return volume;
 }
 
 // Starts an open: PAUSED, whose preroll (or error) the bus reports.
@@ -133,7 +189,14 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
   gst_object_ref_sink(music.playbin);
   music.bus = gst_element_get_bus(music.playbin);
   music.loop = loop;
-  g_object_set(music.playbin, "flags", PlayFlagAudio | PlayFlagSoftVolume, "uri", music.uri, nullptr);
+  music.volume = MakeVolume();
+  if (music.volume == nullptr) {
+    MusicClose();
+    return 0;
+  }
+  gst_object_ref_sink(music.volume);
+  g_object_set(music.playbin, "flags", PlayFlagAudio, "uri", music.uri, "audio-filter", music.volume, nullptr);
+  g_signal_connect(music.playbin, "deep-element-added", G_CALLBACK(OnDeepElementAdded), nullptr);
   if (GstElement* sink = testDoors.makeMusicSink != nullptr ? testDoors.makeMusicSink() : nullptr)
     g_object_set(music.playbin, "audio-sink", sink, nullptr);
   g_signal_connect(music.playbin, "source-setup", G_CALLBACK(OnSourceSetup), nullptr);
@@ -208,15 +271,17 @@ void MusicClose() {
   StopPipeline();
   gst_object_unref(music.bus);
   gst_object_unref(music.playbin);
+  if (music.volume != nullptr) gst_object_unref(music.volume);
   music.bus = nullptr;
   music.playbin = nullptr;
+  music.volume = nullptr;
   music.loop = 0;
   music.uri[0] = '\0';
 }
 
 std::int32_t MusicGetVolume() {
   if (music.playbin == nullptr) return 0;
-  double cubic = gst_stream_volume_get_volume(GST_STREAM_VOLUME(music.playbin), GST_STREAM_VOLUME_FORMAT_CUBIC);
+  double cubic = gst_stream_volume_get_volume(GST_STREAM_VOLUME(music.volume), GST_STREAM_VOLUME_FORMAT_CUBIC);
   // Rounded: the linear value stored holds the cube of ours, which rarely comes back exact.
   long volume = std::lround(cubic * 100.0);
   return static_cast<std::int32_t>(volume < 0 ? 0 : volume > 100 ? 100 : volume);
@@ -226,5 +291,5 @@ void MusicSetVolume(std::int32_t volume) {
   if (music.playbin == nullptr) return;
   if (volume < 0) volume = 0;
   if (volume > 100) volume = 100;
-  gst_stream_volume_set_volume(GST_STREAM_VOLUME(music.playbin), GST_STREAM_VOLUME_FORMAT_CUBIC, volume / 100.0);
+  gst_stream_volume_set_volume(GST_STREAM_VOLUME(music.volume), GST_STREAM_VOLUME_FORMAT_CUBIC, volume / 100.0);
 }

@@ -66,13 +66,16 @@ struct StreamCase {
   const char* path;
   double seconds;
   std::int32_t repeatBody;  // MP3 frames follow one another: the same bytes again make an endless stream
+  std::int32_t sayLength;   // 1: a file on a static server, its length told, no byte ranges served
 };
 
 void PrintTo(const StreamCase& row, std::ostream* out) { *out << row.name; }
 
 const StreamCase StreamCases[] = {
-    {"ogg", "vorbisenc ! oggmux", "application/ogg", "/radio.ogg", 1.0, 1},
-    {"mp3", "lamemp3enc", "audio/mpeg", "/radio.mp3", 2.0, 1},
+    {"ogg", "vorbisenc ! oggmux", "application/ogg", "/radio.ogg", 1.0, 1, 0},
+    {"mp3", "lamemp3enc", "audio/mpeg", "/radio.mp3", 2.0, 1, 0},
+    {"ogg_file", "vorbisenc ! oggmux", "application/ogg", "/loop.ogg", 4.0, 0, 1},
+    {"mp3_file", "lamemp3enc ! id3v2mux", "audio/mpeg", "/loop.mp3", 4.0, 0, 1},
 };
 
 class LoopbackStream : public MusicPlay, public ::testing::WithParamInterface<StreamCase> {};
@@ -84,6 +87,7 @@ TEST_P(LoopbackStream, DecodesWithOneGetWithoutLineEnd) {
   options.body = ReadFile("body");
   options.contentType = row.contentType;
   options.repeatBody = row.repeatBody;
+  options.sayLength = row.sayLength;
   LoopbackServer server(options);
   WriteFile("music", server.Url(row.path) + "\r\n");  // saved with a CRLF line end
 

@@ -93,7 +93,10 @@ void LoopbackServer::Serve(Client& client, std::int64_t nowMs) {
       if (!options.stall) {
         client.answering = 1;
         client.startMs = nowMs;
-        client.headers = "HTTP/1.0 200 OK\r\nContent-Type: " + options.contentType + "\r\nConnection: close\r\n\r\n";
+        const std::string length =
+            options.sayLength ? "Content-Length: " + std::to_string(options.body.size()) + "\r\n" : "";
+        client.headers =
+            "HTTP/1.0 200 OK\r\nContent-Type: " + options.contentType + "\r\n" + length + "Connection: close\r\n\r\n";
       }
     }
   }

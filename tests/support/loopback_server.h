@@ -1,5 +1,6 @@
 // A small HTTP server on 127.0.0.1 for the music tests: one thread, non-blocking sockets, every
-// wait bounded, stopped by its destructor (and by itself after a minute at the latest).
+// wait bounded, stopped by its destructor (and by itself after a minute at the latest). It never
+// serves byte ranges: every request gets the whole body from its start, as plain static servers do.
 #pragma once
 
 #include <atomic>
@@ -15,6 +16,7 @@ class LoopbackServer {
     std::string body;  // sent after the headers
     std::string contentType = "application/ogg";
     std::int32_t repeatBody = 0;           // 1: the body again and again, a stream with no end
+    std::int32_t sayLength = 0;            // 1: the body's length in the headers, as a file server's
     std::size_t dropAfter = 0;             // bytes of body after which the connection is closed (0: never)
     std::int32_t stall = 0;                // 1: accept, read the request and never answer
     std::int32_t refuseAfterDrop = 0;      // 1: after the first drop the port refuses (the station is gone)
