@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::uint32_t ResultsMilliseconds = 10000;
+// A window uncovered meanwhile shows the results again within one frame's time.
+constexpr std::uint32_t RepaintCheckMilliseconds = 25;
 
 struct ScoreText {
   char text[32];
@@ -42,7 +44,13 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
     BestScoreFileClose(file);
   }
   displayDevice.EndText(text);
-  ClockSleep(ResultsMilliseconds);
+  // No input is acted on: what the player does meanwhile stays in the queue, which nobody reads again.
+  const std::uint32_t start = ClockTicks();
+  for (std::uint32_t waited = 0; waited < ResultsMilliseconds; waited = ClockTicks() - start) {
+    const std::uint32_t left = ResultsMilliseconds - waited;
+    ClockSleep(left < RepaintCheckMilliseconds ? left : RepaintCheckMilliseconds);
+    displayDevice.RepaintExposed();
+  }
 }
 
 void KeepBestScore(std::int32_t score, std::uint32_t level) {

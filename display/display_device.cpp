@@ -31,6 +31,12 @@ void DisplayDevice::PresentTouched(const SurfaceRect* touched, int count) {
   ScreenPresentTouched(*backBuffer, touched, count);
 }
 
+void DisplayDevice::RepaintExposed() {
+  if (backBuffer == nullptr || backBuffer->IsAccessOpen() != 0) return;
+  if (clientRect.right <= clientRect.left || clientRect.bottom <= clientRect.top) return;
+  ScreenRepaintExposed(*backBuffer);
+}
+
 TextContext DisplayDevice::BeginText(const HudFont& font) {
   if (backBuffer == nullptr || !backBuffer->BeginAccess()) return TextContext{nullptr, nullptr};
   return TextContext{backBuffer, font.font};

@@ -34,6 +34,8 @@ class DisplayDevice {
   void Present();
   // The same when only the touched rectangles can differ from the frame presented before.
   void PresentTouched(const SurfaceRect* touched, int count);
+  // Shows the whole back buffer again only when the window lost what it showed (an expose, a resize).
+  void RepaintExposed();
   // While the context is open no blit reaches the back buffer; EndText closes it and presents,
   // CloseText only closes it.
   TextContext BeginText(const HudFont& font);

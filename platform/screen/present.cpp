@@ -61,6 +61,11 @@ bool PresentTakeWholeRequest() {
   return whole;
 }
 
+void PresentResized() {
+  if (way == PresentWay::WindowSurface) PresentSurfaceResized();
+  if (way == PresentWay::Renderer) PresentRendererResized();
+}
+
 void PresentToLogical(std::int32_t& x, std::int32_t& y) {
   if (way == PresentWay::WindowSurface) PresentSurfaceToLogical(x, y);
   if (way == PresentWay::Renderer) PresentRendererToLogical(x, y);

@@ -18,6 +18,8 @@ void PresentStop();
 PresentWay PresentWayInUse();
 // The next present shows the whole frame and the bars (expose, resize, focus return, mapped again).
 void PresentRequestWhole();
+// The window has a new size: the letterbox is measured again from it, for the clicks and the next present.
+void PresentResized();
 // Taken by the screen: true once after a request (and after the start).
 bool PresentTakeWholeRequest();
 // A click's window position into logical coordinates, with the picture's letterbox.
@@ -29,8 +31,10 @@ void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bo
 bool PresentSurfaceStart(SDL_Window* window);
 void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
 void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y);
+void PresentSurfaceResized();
 void PresentSurfaceStop();
 bool PresentRendererStart(SDL_Window* window);
 void PresentRendererShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
 void PresentRendererToLogical(std::int32_t& x, std::int32_t& y);
+void PresentRendererResized();
 void PresentRendererStop();

@@ -53,6 +53,10 @@ void PresentRendererStop() {
 
 void PresentRendererToLogical(std::int32_t& x, std::int32_t& y) { LetterboxToLogical(way.box, x, y); }
 
+void PresentRendererResized() {
+  if (way.renderer != nullptr) Measure();
+}
+
 void PresentRendererShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
   if (way.texture == nullptr) return;
   if (whole) {

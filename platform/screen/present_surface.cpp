@@ -107,6 +107,12 @@ void PresentSurfaceStop() { way.window = nullptr; }
 
 void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y) { LetterboxToLogical(way.box, x, y); }
 
+void PresentSurfaceResized() {
+  if (way.window == nullptr) return;
+  SDL_Surface* target = SDL_GetWindowSurface(way.window);  // the library makes it anew at the new size
+  if (target != nullptr && Writable(target)) Measure(target);
+}
+
 void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
   if (way.window == nullptr) return;
   // The same surface while the window keeps its size; a new one after a resize.

@@ -32,3 +32,10 @@ void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int 
   const int n = changes.Find(frame, touched, count, changed);
   if (n > 0) PresentShow(frame, changed, n, false);
 }
+
+void ScreenRepaintExposed(const Surface& frame) {
+  WindowCollectEvents();
+  if (WindowShowsNothing() || PresentWayInUse() == PresentWay::None || !PresentTakeWholeRequest()) return;
+  PresentRequestWhole();  // taken to look at it: asked again for the present below
+  ScreenPresent(frame);
+}

@@ -9,3 +9,7 @@
 void ScreenPresent(const Surface& frame);
 // The same when the drawing since the last present touched only the touched rectangles (logical).
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count);
+// Takes what the system holds for the window (input waits in the queue) and, only when the window lost
+// what it showed (an expose, a resize, a return from a minimise), shows the whole frame again. For a
+// screen that stands still while the game reads no input.
+void ScreenRepaintExposed(const Surface& frame);

@@ -74,6 +74,9 @@ void RequestWholeAfter(Uint8 windowEvent) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      PresentResized();  // a click queued behind this event is mapped with the new letterbox
+      PresentRequestWhole();
+      break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -180,13 +183,13 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
     WindowClose();
     return false;
   }
-  SDL_Rect desktop{0, 0, ScreenWidth, ScreenHeight};
-  if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
-    desktop = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
-  }
-  if (windowed != 0) desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
-  state.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
-                                  (windowed != 0 ? 0 : SDL_WINDOW_BORDERLESS) | SDL_WINDOW_SHOWN);
+  // Full screen in the desktop's own terms (_NET_WM_STATE_FULLSCREEN on the desktop's size), so that a
+  // window manager keeps it above its panels; the window is 1024 x 768 until the state takes effect.
+  // The window of --window is the player's to resize, maximise or make full screen: the present
+  // letterboxes into whatever size it is given.
+  const Uint32 flags = windowed != 0 ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight,
+                                  flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
   if (state.window == nullptr || !PresentStart(state.window)) {
     WindowClose();
