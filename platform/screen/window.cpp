@@ -183,13 +183,17 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
     WindowClose();
     return false;
   }
-  // Full screen in the desktop's own terms (_NET_WM_STATE_FULLSCREEN on the desktop's size), so that a
-  // window manager keeps it above its panels; the window is 1024 x 768 until the state takes effect.
-  // The window of --window is the player's to resize, maximise or make full screen: the present
-  // letterboxes into whatever size it is given.
+  // Full screen in the desktop's own terms (_NET_WM_STATE_FULLSCREEN), so that a window manager keeps
+  // it above its panels; made on the desktop's place and size, which is where it stays on an X server
+  // with no window manager to act on the state. The window of --window is the player's to resize,
+  // maximise or make full screen: the present letterboxes into whatever size it is given.
+  SDL_Rect place{0, 0, ScreenWidth, ScreenHeight};
+  if (SDL_GetDisplayBounds(0, &place) != 0 || place.w <= 0 || place.h <= 0) {
+    place = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+  }
+  if (windowed != 0) place = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
   const Uint32 flags = windowed != 0 ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight,
-                                  flags | SDL_WINDOW_SHOWN);
+  state.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
   if (state.window == nullptr || !PresentStart(state.window)) {
     WindowClose();
