@@ -87,7 +87,9 @@ void Audio::VolumeDown() {
 }
 
 void Audio::Update() {
-  if (!audio.started || !MusicIsOpen()) return;
+  if (!audio.started) return;
+  SoundRest();
+  if (!MusicIsOpen()) return;
   std::uint32_t now = ClockTicks();
   for (MusicEvent event = MusicPoll(); event != MusicEvent::None; event = MusicPoll()) {
     if (event == MusicEvent::Playing) {

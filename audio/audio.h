@@ -19,7 +19,8 @@ void PlayZip();
 void VolumeUp();
 void VolumeDown();
 // Once per frame, from the game's thread: drains the music's messages and reopens an internet
-// stream that ended or dropped, after a pause of 1 s that doubles up to 32 s. Never blocks.
+// stream that ended or dropped, after a pause of 1 s that doubles up to 32 s; closes the clicks' device
+// after a quiet spell (platform/sound/sound.h). Never blocks.
 void Update();
 // Releases the music, the samples and the device.
 void Free();

@@ -4,6 +4,7 @@
 #include <gst/gst.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -95,33 +96,39 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer) {
 }
 
 // Streaming thread or the game's: an element is added anywhere inside playbin. The sound-server sink
-// is given the stream's name and a period that needs few wake-ups.
+// is given a period that needs few wake-ups.
 void OnDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
   GstElementFactory* factory = gst_element_get_factory(element);
   if (factory == nullptr || std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") != 0) return;
-  GstStructure* properties = gst_structure_new("properties", "media.name", G_TYPE_STRING, MusicStreamName, nullptr);
-  g_object_set(element, "stream-properties", properties, "buffer-time", SinkBufferMicroseconds, "latency-time",
-               SinkPeriodMicroseconds, nullptr);
-  gst_structure_free(properties);
+  g_object_set(element, "buffer-time", SinkBufferMicroseconds, "latency-time", SinkPeriodMicroseconds, nullptr);
 }
 
-// Streaming thread: a title in the music's tags would rename the server's stream after the song, and
-// a mixer could no longer tell the music from the clicks.
+// Streaming thread: the sound-server sink names its stream after the title in the tags ("Playback
+// Stream" without one). The music's own tags stop at the volume, and the filter's tag injector names
+// the stream "Music": a song's title would hide from a mixer which of the game's two streams it is.
 GstPadProbeReturn DropTags(GstPad*, GstPadProbeInfo* info, gpointer) {
   GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
   return event != nullptr && GST_EVENT_TYPE(event) == GST_EVENT_TAG ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
-// The software volume at full, as every run starts, with the tags kept from the sink.
-GstElement* MakeVolume() {
-  GstElement* volume = gst_element_factory_make("volume", nullptr);
-  if (volume == nullptr) return nullptr;
+// playbin's audio filter: the software volume at full, as every run starts, and the stream's name.
+// The volume element comes back in `volume` (a reference of the caller's); null when it cannot be made.
+GstElement* MakeFilter(GstElement*& volume) {
+  char description[128];
+  std::snprintf(description, sizeof description, "volume name=volume ! taginject tags=\"title=%s\"",
+                MusicStreamName);
+  GstElement* filter = gst_parse_bin_from_description(description, TRUE, nullptr);
+  volume = filter != nullptr ? gst_bin_get_by_name(GST_BIN(filter), "volume") : nullptr;
+  if (volume == nullptr) {
+    if (filter != nullptr) gst_object_unref(gst_object_ref_sink(filter));
+    return nullptr;
+  }
   GstPad* pad = gst_element_get_static_pad(volume, "src");
   if (pad != nullptr) {
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropTags, nullptr, nullptr);
     gst_object_unref(pad);
   }
-  return volume;
+  return filter;
 }
 
 // Starts an open: PAUSED, whose preroll (or error) the bus reports.
@@ -189,13 +196,12 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
   gst_object_ref_sink(music.playbin);
   music.bus = gst_element_get_bus(music.playbin);
   music.loop = loop;
-  music.volume = MakeVolume();
-  if (music.volume == nullptr) {
+  GstElement* filter = MakeFilter(music.volume);
+  if (filter == nullptr) {
     MusicClose();
     return 0;
   }
-  gst_object_ref_sink(music.volume);
-  g_object_set(music.playbin, "flags", PlayFlagAudio, "uri", music.uri, "audio-filter", music.volume, nullptr);
+  g_object_set(music.playbin, "flags", PlayFlagAudio, "uri", music.uri, "audio-filter", filter, nullptr);
   g_signal_connect(music.playbin, "deep-element-added", G_CALLBACK(OnDeepElementAdded), nullptr);
   if (GstElement* sink = testDoors.makeMusicSink != nullptr ? testDoors.makeMusicSink() : nullptr)
     g_object_set(music.playbin, "audio-sink", sink, nullptr);

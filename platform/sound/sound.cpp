@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/sound/sound_device_internal.h"
 #include "platform/system/regular_file.h"
 
 namespace {
@@ -10,6 +11,10 @@ namespace {
 constexpr int SampleRate = 44100;
 constexpr int BufferFrames = 512;  // 11.6 ms at 44100 Hz: a click follows the press closely
 constexpr int ChannelCount = SoundMaxSamples * SoundPlaybacksPerSample;
+// Real time with no click sounding after which the device is closed (platform/sound/sound_device_internal.h).
+constexpr std::uint32_t QuietCloseMs = 3000;
+// What a mixer shows for the clicks' stream; the role comes from the process (platform/identity.h).
+constexpr const char* SoundStreamName = "Sounds";
 
 struct SoundState {
   std::int32_t open = 0;
@@ -22,38 +27,50 @@ SoundState sound;
 // Sample n owns the channels 5(n-1) .. 5n-1, grouped under tag n: the group is the cap on playbacks.
 int FirstChannel(std::int32_t index) { return (index - 1) * SoundPlaybacksPerSample; }
 
+void GroupChannels(std::int32_t index) {
+  const int first = FirstChannel(index);
+  Mix_GroupChannels(first, first + SoundPlaybacksPerSample - 1, index);
+}
+
+// The device open for a click or a load; a device opened again has fresh channels, grouped again.
+bool DeviceReady() {
+  bool reopened = false;
+  if (!SoundDeviceReady(reopened)) return false;
+  for (std::int32_t i = 1; reopened && i <= sound.sampleCount; ++i) GroupChannels(i);
+  return true;
+}
+
 }  // namespace
 
 std::int32_t SoundOpen() {
   if (sound.open) return 1;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(SampleRate, AUDIO_S16SYS, 2, BufferFrames) != 0) {
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, SoundStreamName);
+  if (!SoundDeviceOpen(SampleRate, BufferFrames, ChannelCount)) {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;
   }
-  Mix_AllocateChannels(ChannelCount);
   sound.open = 1;
   return 1;
 }
 
 void SoundClose() {
   if (!sound.open) return;
-  Mix_HaltChannel(-1);
+  SoundDeviceClose();  // every playback stopped first
   for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {
     Mix_FreeChunk(sound.chunks[i]);
     sound.chunks[i] = nullptr;
   }
   sound.sampleCount = 0;
-  Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   sound.open = 0;
 }
 
 SoundSample SoundLoad(const char* path) {
-  if (!sound.open || sound.sampleCount == SoundMaxSamples) return {0};
+  if (!sound.open || sound.sampleCount == SoundMaxSamples || !DeviceReady()) return {0};
   std::FILE* stream = RegularFileOpenStream(path);
   if (stream == nullptr) return {0};
   SDL_RWops* file = SDL_RWFromFP(stream, SDL_TRUE);  // SDL_TRUE: closing the file closes the stream
@@ -65,13 +82,12 @@ SoundSample SoundLoad(const char* path) {
   if (chunk == nullptr) return {0};
   std::int32_t index = ++sound.sampleCount;
   sound.chunks[index] = chunk;
-  int first = FirstChannel(index);
-  Mix_GroupChannels(first, first + SoundPlaybacksPerSample - 1, index);
+  GroupChannels(index);
   return {index};
 }
 
 void SoundPlay(SoundSample sample) {
-  if (!sound.open || sample.index <= 0 || sample.index > sound.sampleCount) return;
+  if (!sound.open || sample.index <= 0 || sample.index > sound.sampleCount || !DeviceReady()) return;
   int channel = Mix_GroupAvailable(sample.index);
   // Five already sound: the newest click matters more than the oldest one's tail.
   if (channel < 0) channel = Mix_GroupOldest(sample.index);
@@ -80,6 +96,10 @@ void SoundPlay(SoundSample sample) {
 }
 
 std::int32_t SoundSounding() {
-  if (!sound.open) return 0;
+  if (!sound.open || !SoundDeviceIsOpen()) return 0;
   return static_cast<std::int32_t>(Mix_Playing(-1));
+}
+
+void SoundRest() {
+  if (sound.open) SoundDeviceRest(QuietCloseMs);
 }

@@ -1,6 +1,7 @@
 // The click samples over SDL2_mixer: 44100 Hz with a 512-frame buffer (11.6 ms), a channel group
-// per sample. A sample sounds at most 5 times at once; a play returns at once.
-// Without a device every call returns and does nothing.
+// per sample, the device open only while clicks sound; the sound server shows the stream as "Sounds".
+// A sample sounds at most 5 times at once; a play returns at once. Without a device every call
+// returns and does nothing.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,6 @@ SoundSample SoundLoad(const char* path);
 void SoundPlay(SoundSample sample);
 // Playbacks sounding now, over all samples (a read-back for tests).
 std::int32_t SoundSounding();
+// Once a frame: after 3 s of real time with no click sounding the device is closed, so that nothing
+// streams silence to the sound server; the next click opens it again in a few milliseconds.
+void SoundRest();

@@ -1,0 +1,159 @@
+#!/bin/sh
+# The idle game with a sound server beside it, against the floor: a PulseAudio daemon of the script's own
+# (a null sink, its own runtime folder and home), an Xvfb of each run's own, in interleaved rounds:
+#   game:      tessaly in play (its music and its clicks' device on the daemon) + its X server + the daemon
+#   reference: the floor program (/work/shared/floor, "idle") + its X server + a plain gst-launch-1.0
+#              playbin of the same music + the daemon
+# CPU over 10 s (after 4 s for the game's opening board replacement), as % of one core, and wake-ups a
+# second (context switches of every thread) of the sound-side processes. Prints medians and the ratio.
+# Usage: bench/sound_server_figures.sh [build dir]   (default build/release; ROUNDS=3 SIZE=1024x768
+#        FLOOR_SOURCE=<floor.c>, by default ../shared/floor/floor.c beside the checkout)
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-build/release}" && pwd)"
+rounds="${ROUNDS:-3}"
+size="${SIZE:-1024x768}"
+floor_source="${FLOOR_SOURCE:-$root/../shared/floor/floor.c}"
+game="$build/app/tessaly"
+data="$build/share/tessaly"
+[ -x "$game" ] || { echo "sound_server_figures: $game is missing (cmake --build --preset release)" >&2; exit 1; }
+[ -r "$floor_source" ] || { echo "sound_server_figures: no floor program at $floor_source (FLOOR_SOURCE)" >&2; exit 1; }
+for tool in pulseaudio pactl gst-launch-1.0 Xvfb xdotool xwininfo cc; do
+  command -v "$tool" >/dev/null || { echo "sound_server_figures: $tool is missing (scripts/setup test)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+pids=""
+xvfb=""
+pulse=""
+stop() {
+  for p in $pids $xvfb; do kill "$p" 2>/dev/null || true; done
+  for p in $pids $xvfb; do wait "$p" 2>/dev/null || true; done
+  pids=""
+  xvfb=""
+}
+trap 'stop; [ -n "$pulse" ] && kill "$pulse" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+
+# The floor is built here from its one source, never kept in the repository.
+cc -O2 -o "$work/floor" "$floor_source" -lX11 -lXext
+
+# The sound server: nothing of the machine's own is read or written.
+mkdir -p "$work/pa/run" "$work/pa/home"
+cat >"$work/pa/default.pa" <<EOF
+load-module module-null-sink sink_name=null
+load-module module-native-protocol-unix socket=$work/pa/run/native auth-anonymous=1
+load-module module-stream-restore
+set-default-sink null
+EOF
+env -i PATH=/usr/bin:/bin HOME="$work/pa/home" XDG_RUNTIME_DIR="$work/pa/run" \
+  XDG_CONFIG_HOME="$work/pa/home/.config" \
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 -F "$work/pa/default.pa" --log-level=error \
+  >"$work/pa/log" 2>&1 &
+pulse=$!
+PULSE_SERVER="unix:$work/pa/run/native"
+export PULSE_SERVER
+tries=0
+until pactl info >/dev/null 2>&1; do
+  tries=$((tries + 1))
+  [ "$tries" -le 200 ] || { echo "sound_server_figures: the daemon did not answer:" >&2; cat "$work/pa/log" >&2; exit 1; }
+  sleep 0.05
+done
+
+hz=$(getconf CLK_TCK)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+switches() { cat /proc/"$1"/task/*/status | awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ {s += $2} END {print s}'; }
+sum() { t=0; for p in "$@"; do t=$((t + $($2 "$p"))); done; echo "$t"; }
+
+start_x() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -br 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  tries=0
+  while [ ! -s "$work/display" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 500 ] || { echo "sound_server_figures: Xvfb did not start within 10 s" >&2; exit 1; }
+    sleep 0.02
+  done
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+}
+
+# CPU of `sound` and `picture` processes (% of a core) and wake-ups a second of `sound`, over 10 s.
+measure() {  # sound pids (quoted list), picture pids (quoted list)
+  sleep 4
+  s0=0; for p in $1; do s0=$((s0 + $(ticks "$p"))); done
+  w0=0; for p in $1; do w0=$((w0 + $(switches "$p"))); done
+  v0=0; for p in $2; do v0=$((v0 + $(ticks "$p"))); done
+  d0=$(ticks "$pulse"); dw0=$(switches "$pulse")
+  sleep 10
+  s1=0; for p in $1; do s1=$((s1 + $(ticks "$p"))); done
+  w1=0; for p in $1; do w1=$((w1 + $(switches "$p"))); done
+  v1=0; for p in $2; do v1=$((v1 + $(ticks "$p"))); done
+  d1=$(ticks "$pulse"); dw1=$(switches "$pulse")
+  awk -v s=$((s1 - s0)) -v v=$((v1 - v0)) -v d=$((d1 - d0)) -v w=$((w1 - w0)) -v dw=$((dw1 - dw0)) -v hz="$hz" \
+    'BEGIN { printf "%.2f %.2f %.2f %.1f %.1f %.2f\n", 10 * s / hz, 10 * v / hz, 10 * d / hz, w / 10, dw / 10,
+             10 * (s + v + d) / hz }'
+}
+
+run_reference() {
+  start_x
+  "$work/floor" idle 20 >/dev/null &
+  floor=$!
+  gst-launch-1.0 -q playbin "uri=file://$data/res/loop.wav" >/dev/null 2>&1 &
+  player=$!
+  pids="$floor $player"
+  # columns: the player, the floor + X, the daemon, wake-ups of the player and of the daemon, all
+  measure "$player" "$floor $xvfb"
+  stop
+}
+
+run_game() {
+  start_x
+  rm -rf "$work/xdg"
+  mkdir -p "$work/xdg"
+  (cd / && SDL_AUDIODRIVER="${CLICKS_DRIVER:-pulseaudio}" XDG_DATA_HOME="$work/xdg" exec "$game" 2>>"$work/game.log") &
+  pids=$!
+  box=""
+  tries=0
+  while [ -z "$box" ]; do  # the introductory box is the one named window before the game's
+    kill -0 "$pids" 2>/dev/null || { echo "sound_server_figures: the game ended:" >&2; cat "$work/game.log" >&2; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -le 600 ] || { echo "sound_server_figures: no introductory box within 30 s" >&2; exit 1; }
+    box=$(xwininfo -root -children 2>/dev/null | awk '/^ +0x[0-9a-f]+ "/ {print $1; exit}')
+    sleep 0.05
+  done
+  sleep 0.5  # a key sent before the box is ready for it is lost
+  xdotool key --window "$box" Return 2>/dev/null
+  # columns: the game, its X server, the daemon, wake-ups of the game and of the daemon, all
+  measure "$pids" "$xvfb"
+  stop
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+column() { awk -v c="$1" '{print $c}' "$2" | median; }
+
+: >"$work/reference"
+: >"$work/game"
+round=1
+while [ "$round" -le "$rounds" ]; do
+  run_reference >>"$work/reference"
+  run_game >>"$work/game"
+  round=$((round + 1))
+done
+
+echo "machine: $(nproc) cores; screen $size; $rounds interleaved rounds, medians; PulseAudio with a null sink"
+printf '  %-52s %10s %10s %8s   %s\n' "" game floor ratio goal
+row() {  # name, column, goal ratio (empty: none)
+  g=$(column "$2" "$work/game")
+  r=$(column "$2" "$work/reference")
+  awk -v n="$1" -v g="$g" -v r="$r" -v goal="$3" 'BEGIN {
+    ratio = r > 0 ? g / r : 0
+    verdict = goal == "" ? "" : sprintf("<= %s: %s", goal, ratio <= goal ? "met" : "MISSED")
+    printf "  %-52s %10s %10s %8.3f   %s\n", n, g, r, ratio, verdict }'
+}
+row "CPU of the game / of gst-launch playbin, % of a core" 1 ""
+row "CPU of its X server / floor + X server, % of a core" 2 ""
+row "CPU of the sound server, % of a core" 3 ""
+row "wake-ups a second, game / gst-launch playbin" 4 ""
+row "wake-ups a second, sound server" 5 ""
+row "CPU of all of it, % of a core" 6 1.5
