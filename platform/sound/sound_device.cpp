@@ -53,8 +53,8 @@ bool OpenNow() {
     device.format = format;
     device.channels = channels;
   } else if (frequency != device.frequency || format != device.format || channels != device.channels) {
-    std::fprintf(stderr, "tessaly: the sound device came back at %d Hz, not %d Hz: the clicks stay silent\n",
-                 frequency, device.frequency);
+    std::fprintf(stderr, "tessaly: the sound device came back at %d Hz, not %d Hz: the clicks stay silent\n", frequency,
+                 device.frequency);
     Mix_CloseAudio();
     return false;
   }

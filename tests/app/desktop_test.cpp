@@ -52,7 +52,8 @@ bool IsGemColor(std::uint32_t color) { return play::KindOfColor(color) >= 0; }
 // What the screen shows of the game, or what is wrong with it: every cell of the board shows a gem
 // where the letterbox puts it, and no pixel of a cover is left anywhere, nor of the panel when the
 // game is full screen. The cells' colours go to `cells`.
-std::string GameShownWrong(const Screenshot& shot, const Shown& shown, bool panelShows, std::vector<std::uint32_t>& cells) {
+std::string GameShownWrong(const Screenshot& shot, const Shown& shown, bool panelShows,
+                           std::vector<std::uint32_t>& cells) {
   cells.clear();
   if (shot.Empty()) return "no screenshot";
   for (int y = 0; y < shot.height; ++y)

@@ -75,8 +75,8 @@ class DesktopClient {
   // (a popup's kind) is stacked above everything when shown, a full-screen window included.
   Window MakeWindow(int x, int y, int width, int height, std::uint32_t color, const char* title,
                     bool unmanaged = false) {
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y,
-                                              static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, color);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                                              static_cast<unsigned>(height), 0, 0, color);
     if (unmanaged) {
       XSetWindowAttributes attributes{};
       attributes.override_redirect = True;
