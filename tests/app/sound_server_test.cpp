@@ -1,0 +1,171 @@
+// The real tessaly with a PulseAudio daemon of the test's own (a null sink whose monitor is recorded):
+// the music sounds; keypad minus lowers the music alone, inside the game, never a stream volume of
+// the server's; the next game starts with full music and full clicks; another program's stream of
+// the same role keeps its level; the server's restore database keeps no volume; the clicks' device
+// is closed while nothing sounds, and each stream is named for what it is.
+#include "tests/support/sound_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/board.h"
+#include "game/screen_layout.h"
+#include "tests/support/desktop_parts.h"
+#include "tests/support/game_process.h"
+#include "tests/support/level_sound.h"
+#include "tests/support/plain_pictures.h"
+#include "tests/support/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int16_t MusicValue = 8000;  // the music: one level, so that a short recording measures it
+constexpr std::int16_t ClickValue = 3000;  // both clicks
+
+class SoundServerGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+    ASSERT_TRUE(sound.Ready()) << "no PulseAudio daemon (scripts/setup test installs it):\n" << sound.Log();
+    WriteLevelWav(folder.Path() + "/tone.wav", 44100 * 4, MusicValue);
+    WriteLevelWav(folder.Path() + "/res/beep", 4410, ClickValue);  // 0.1 s: clicks 0.4 s apart never overlap
+    WriteLevelWav(folder.Path() + "/res/zip", 4410, ClickValue);
+    folder.Write("music", "tone.wav\n");
+    folder.Write("result", "");
+  }
+
+  // A game on the test's display and sound server, its box closed, its board at rest; its window id,
+  // or "".
+  std::string StartGame(GameProcess& game) {
+    game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [this] {
+      folder.SetGameEnvironment();
+      setenv("DISPLAY", server.display.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+      setenv("PULSE_SERVER", sound.Address().c_str(), 1);
+      unsetenv("SDL_VIDEODRIVER");
+      std::freopen("/dev/null", "w", stderr);
+    });
+    if (!CloseIntroduction(server.display) || !WaitForStillBoard()) return "";
+    return GameWindow(server.display);
+  }
+
+  // Waits for the opening board replacement to end (input waits meanwhile): the same board twice,
+  // every cell a gem, no line.
+  bool WaitForStillBoard() {
+    std::vector<int> previous;
+    for (auto deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < deadline;) {
+      const Screenshot shot = TakeScreenshot(server.display);
+      std::vector<int> kinds;
+      Board board;
+      for (int i = 0; !shot.Empty() && i < CellCount; ++i) {
+        const int kind = play::KindOfColor(shot.At(BoardOriginX + CellSize * (i % BoardSize) + CellSize / 2,
+                                                   BoardOriginY + CellSize * (i / BoardSize) + CellSize / 2));
+        if (kind < 0) break;
+        kinds.push_back(kind);
+        board.cells[i] = kind;
+      }
+      if (static_cast<int>(kinds.size()) == CellCount && kinds == previous && board.CountMatches() == 0) return true;
+      previous = kinds;
+      std::this_thread::sleep_for(200ms);
+    }
+    return false;
+  }
+
+  void Keys(const std::string& window, const std::string& keys) {
+    Capture("DISPLAY=" + server.display + " xdotool windowfocus --sync " + window + " key " + keys + " 2>&1");
+  }
+
+  // The loudest click heard over five clicks on a cell, from the clicks' own stream; -1 without one.
+  double ClickPeak() {
+    const std::string click = "DISPLAY=" + server.display + " xdotool mousemove " +
+                              std::to_string(BoardOriginX + CellSize / 2) + " " +
+                              std::to_string(BoardOriginY + CellSize / 2) + " click 1 2>&1";
+    Capture(click);  // opens the device when it rested
+    const int stream = sound.StreamNamed("Sounds", 3000ms);
+    if (stream < 0) return -1;
+    auto recording = std::async(std::launch::async, [&] { return sound.Record(stream, 2.5); });
+    for (int i = 0; i < 4; ++i) {
+      std::this_thread::sleep_for(400ms);
+      Capture(click);
+    }
+    return recording.get().peak;
+  }
+
+  XServer server;
+  SoundServer sound;
+  PlayFolder folder{play::SavePictures};
+};
+
+TEST_F(SoundServerGame, VolumeKeysMoveThisRunsMusicOnlyAndNothingIsKept) {
+  // Another program of the role the game's streams have.
+  DesktopProgram other;
+  other.Start(server.display, folder.Path(),
+              "env " + sound.Environment() +
+                  "gst-launch-1.0 -q audiotestsrc volume=0.25 ! pulsesink client-name=Other "
+                  "'stream-properties=props,media.role=game,media.name=Other'");
+  const int otherStream = sound.StreamNamed("Other", 10000ms, "application.name");
+  ASSERT_GE(otherStream, 0) << "the other program's stream never came";
+  std::this_thread::sleep_for(1500ms);  // a new stream is heard after the null sink's latency, about 1 s
+  const double otherBefore = sound.Record(otherStream, 0.6).rms;
+  ASSERT_GT(otherBefore, 0.1);
+
+  double musicFull = 0, clicksFull = 0;
+  {
+    GameProcess game;
+    const std::string window = StartGame(game);
+    ASSERT_FALSE(window.empty());
+    const int music = sound.StreamNamed("Music", 10000ms);
+    ASSERT_GE(music, 0) << "no stream named Music";
+    musicFull = sound.Record(music, 0.6).rms;
+    EXPECT_NEAR(musicFull, MusicValue / 32768.0, 0.02) << "the music at full volume";
+    clicksFull = ClickPeak();
+    EXPECT_NEAR(clicksFull, ClickValue / 32768.0, 0.01) << "the clicks at full volume";
+
+    Keys(window, "KP_Subtract KP_Subtract KP_Subtract KP_Subtract KP_Subtract");
+    std::this_thread::sleep_for(2000ms);  // what the null sink (about 1 s ahead) and the music's buffer held
+    EXPECT_LT(sound.Record(music, 0.6).rms, musicFull / 50) << "five steps down: the music is silent";
+    EXPECT_EQ(sound.VolumeOf(music), "100%") << "the server's stream volume never moves";
+    EXPECT_NEAR(ClickPeak(), clicksFull, clicksFull * 0.05) << "the clicks keep their volume";
+    EXPECT_NEAR(sound.Record(otherStream, 0.6).rms, otherBefore, otherBefore * 0.05) << "the other program";
+  }  // the first game is killed: what the server would keep, it has kept by now
+
+  GameProcess game;
+  const std::string window = StartGame(game);
+  ASSERT_FALSE(window.empty());
+  const int music = sound.StreamNamed("Music", 10000ms);
+  ASSERT_GE(music, 0);
+  EXPECT_NEAR(sound.Record(music, 0.6).rms, musicFull, musicFull * 0.05) << "the next game's music starts full";
+  EXPECT_NEAR(ClickPeak(), clicksFull, clicksFull * 0.05) << "the next game's clicks start full";
+  EXPECT_NEAR(sound.Record(otherStream, 0.6).rms, otherBefore, otherBefore * 0.05) << "the other program";
+  EXPECT_EQ(sound.VolumeOf(otherStream), "100%");
+  ASSERT_TRUE(PressQUntil(server.display, [](const Screenshot& now) { return now.At(5, 5) == play::ResultsColor; }));
+  EXPECT_EQ(game.WaitForExit(20s), 0);
+  EXPECT_EQ(sound.RestoredVolumes(), std::vector<std::string>{}) << "volumes the server keeps for the next run";
+}
+
+// Between clicks nothing of the game's streams silence to the server: the clicks' stream is gone a
+// few seconds after the last click, and the next click is heard again.
+TEST_F(SoundServerGame, TheClicksDeviceRestsWhileNothingSounds) {
+  GameProcess game;
+  const std::string window = StartGame(game);
+  ASSERT_FALSE(window.empty());
+  ASSERT_GE(sound.StreamNamed("Music", 10000ms), 0);
+  const double first = ClickPeak();
+  EXPECT_GT(first, 0.05);
+  bool rested = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       !rested && std::chrono::steady_clock::now() < deadline;) {
+    rested = sound.StreamNamed("Sounds", 0ms) < 0;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_TRUE(rested) << "the clicks' stream stayed open with nothing to play";
+  EXPECT_NEAR(ClickPeak(), first, first * 0.05) << "a click after the rest";
+}
+
+}  // namespace
