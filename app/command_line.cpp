@@ -11,7 +11,7 @@ constexpr const char* Usage = "Usage: tessaly [--window] [--help] [--version]\n"
 constexpr const char* Help =
     "Play Tessaly: swap two neighbouring gems to make lines of three or more before the time bar runs out.\n"
     "\n"
-    "  --window   play in a 1024x768 window instead of full screen\n"
+    "  --window   play in a window (1024x768 at start, any size) instead of full screen\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"

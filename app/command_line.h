@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct CommandLine {
-  std::int32_t window = 0;  // 1: a 1024 x 768 window instead of the whole screen
+  std::int32_t window = 0;  // 1: a window of its own (1024 x 768 at start, resizable) instead of the whole screen
   // -1 while the game is to start; else the exit status, after --help or --version printed on
   // standard output (0) or a usage line on standard error (2).
   int exitStatus = -1;

@@ -4,5 +4,5 @@
 
 #include <cstdint>
 
-// window: 1 for a 1024 x 768 window instead of the whole screen.
+// window: 1 for a window of its own (1024 x 768 at start, resizable) instead of the whole screen.
 int RunGame(std::int32_t window = 0);

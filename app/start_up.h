@@ -9,7 +9,7 @@ inline constexpr const char* WindowTitle = "Quillmark Tessaly";
 
 // False when the game cannot be played: no window could be opened, a picture is
 // missing, or one of the five objects could not be made (each said on standard error).
-// window: 1 for a 1024 x 768 window instead of the whole screen. ShutDown is due
+// window: 1 for a window of its own (1024 x 768 at start, resizable) instead of the whole screen. ShutDown is due
 // either way and ends whatever was made.
 bool StartUp(std::int32_t window);
 int ShutDown();

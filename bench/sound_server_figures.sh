@@ -4,7 +4,8 @@
 #   game:      tessaly in play (its music and its clicks' device on the daemon) + its X server + the daemon
 #   reference: the floor program (/work/shared/floor, "idle") + its X server + a plain gst-launch-1.0
 #              playbin of the same music + the daemon
-# CPU over 10 s (after 4 s for the game's opening board replacement), as % of one core, and wake-ups a
+# CPU over 10 s (after 6 s: the opening board replacement, and the clicks' device closed 3 s after the
+# start and drained), as % of one core, and wake-ups a
 # second (context switches of every thread) of the sound-side processes. Prints medians and the ratio.
 # Usage: bench/sound_server_figures.sh [build dir]   (default build/release; ROUNDS=3 SIZE=1024x768
 #        FLOOR_SOURCE=<floor.c>, by default ../shared/floor/floor.c beside the checkout)
@@ -80,7 +81,7 @@ start_x() {
 
 # CPU of `sound` and `picture` processes (% of a core) and wake-ups a second of `sound`, over 10 s.
 measure() {  # sound pids (quoted list), picture pids (quoted list)
-  sleep 4
+  sleep "${SETTLE:-6}"
   s0=0; for p in $1; do s0=$((s0 + $(ticks "$p"))); done
   w0=0; for p in $1; do w0=$((w0 + $(switches "$p"))); done
   v0=0; for p in $2; do v0=$((v0 + $(ticks "$p"))); done

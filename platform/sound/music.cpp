@@ -19,10 +19,6 @@ namespace {
 constexpr guint PlayFlagAudio = 1u << 1;
 // What a mixer shows for the music's stream; the role comes from the process (platform/identity.h).
 constexpr const char* MusicStreamName = "Music";
-// The sound-server sink's buffer and its period, in microseconds: 200 ms of music ahead and a write
-// every 50 ms instead of every 10 ms. A volume step is heard after the buffer's length at most.
-constexpr gint64 SinkBufferMicroseconds = 200000;
-constexpr gint64 SinkPeriodMicroseconds = 50000;
 // The HTTP source's socket timeout in seconds: a stalled server then fails in about 2 s, not 15-60 s.
 constexpr guint HttpTimeoutSeconds = 2;
 
@@ -93,14 +89,6 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer) {
   if (pad == nullptr) return;
   gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, AnswerAsAStation, nullptr, nullptr);
   gst_object_unref(pad);
-}
-
-// Streaming thread or the game's: an element is added anywhere inside playbin. The sound-server sink
-// is given a period that needs few wake-ups.
-void OnDeepElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
-  GstElementFactory* factory = gst_element_get_factory(element);
-  if (factory == nullptr || std::strcmp(GST_OBJECT_NAME(factory), "pulsesink") != 0) return;
-  g_object_set(element, "buffer-time", SinkBufferMicroseconds, "latency-time", SinkPeriodMicroseconds, nullptr);
 }
 
 // Streaming thread: the sound-server sink names its stream after the title in the tags ("Playback
@@ -202,7 +190,6 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
     return 0;
   }
   g_object_set(music.playbin, "flags", PlayFlagAudio, "uri", music.uri, "audio-filter", filter, nullptr);
-  g_signal_connect(music.playbin, "deep-element-added", G_CALLBACK(OnDeepElementAdded), nullptr);
   if (GstElement* sink = testDoors.makeMusicSink != nullptr ? testDoors.makeMusicSink() : nullptr)
     g_object_set(music.playbin, "audio-sink", sink, nullptr);
   g_signal_connect(music.playbin, "source-setup", G_CALLBACK(OnSourceSetup), nullptr);
