@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <vector>
 
 #include "display/board_drawing.h"
@@ -20,6 +19,7 @@
 #include "display/hud.h"
 #include "display/selection_mark.h"
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/window.h"
@@ -38,13 +38,13 @@ double Median(std::vector<double> samples) {
 
 // Pictures like the game's: a gradient background, round gems on white, a frame with a white middle.
 void WritePictures() {
-  std::filesystem::create_directory("res");
+  std::filesystem::create_directory(std::filesystem::path(GameFilePath(GameFile::Background)).parent_path());
   Surface background(ScreenWidth, ScreenHeight, 0);
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x)
       background.Row(y)[x] = static_cast<std::uint32_t>((x / 4) << 16 | (y / 3) << 8 | 0x40);
   }
-  SurfaceSaveBitmap(background, "res/background");
+  SurfaceSaveBitmap(background, GameFilePath(GameFile::Background));
   for (int kind = 0; kind < GemKindCount; ++kind) {
     Surface gem(GemPictureSize, GemPictureSize, 0);
     for (int y = 0; y < GemPictureSize; ++y) {
@@ -53,14 +53,14 @@ void WritePictures() {
         gem.Row(y)[x] = distance > 34.0 ? 0xFFFFFF : static_cast<std::uint32_t>(0x202020 * (kind + 1) + x + y);
       }
     }
-    SurfaceSaveBitmap(gem, ("res/diamond" + std::to_string(kind)).c_str());
+    SurfaceSaveBitmap(gem, GameFilePath(GemFile(kind)));
   }
   constexpr int Last = MarkPictureSize - 1;
   Surface mark(MarkPictureSize, MarkPictureSize, 0);
   SurfaceFill(mark, 0xFFFFFF);
   for (int i = 0; i < MarkPictureSize; ++i)
     mark.Row(0)[i] = mark.Row(Last)[i] = mark.Row(i)[0] = mark.Row(i)[Last] = 0xFFCC00;
-  SurfaceSaveBitmap(mark, "res/mark");
+  SurfaceSaveBitmap(mark, GameFilePath(GameFile::Mark));
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ int main() {
   DisplayDevice device;
   device.Create();
   GemSprites* sprites = new GemSprites(device);
-  FullScreenPicture* background = new FullScreenPicture(device, "res/background");
+  FullScreenPicture* background = new FullScreenPicture(device, GameFilePath(GameFile::Background));
   Board* board = new Board;
   board->Generate();
   SelectionMark* mark = new SelectionMark(device);

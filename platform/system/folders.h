@@ -5,14 +5,16 @@
 
 #include <cstddef>
 
+#include "game/game_files.h"
+
 inline constexpr std::size_t FolderPathSize = 4096;  // PATH_MAX on Linux
 
 struct FolderPath {
   char text[FolderPathSize];
 };
 
-// The player's two files in the play folder.
-inline constexpr const char* MusicFileName = "music";
+// The player's two files in the play folder; "music" is a copy of the data folder's default.
+inline constexpr const char* MusicFileName = GameFilePath(GameFile::DefaultMusic);
 inline constexpr const char* ResultFileName = "result";
 
 // $TESSALY_DATA_DIR when set, else <the executable's folder>/../share/tessaly (an install, and the build

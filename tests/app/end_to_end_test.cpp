@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/text.h"
@@ -278,8 +279,8 @@ struct OddFile {
 constexpr OddFile OddFiles[] = {
     {"MusicIsAFifo", "music", nullptr, true, false},
     {"MusicNamesAFifo", "tune", "tune\n", true, true},
-    {"BackgroundIsAFifo", "res/background", nullptr, false, false},
-    {"ClickSoundIsAFifo", "res/beep", nullptr, true, true},
+    {"BackgroundIsAFifo", GameFilePath(GameFile::Background), nullptr, false, false},
+    {"ClickSoundIsAFifo", GameFilePath(GameFile::Beep), nullptr, true, true},
 };
 
 void PrintTo(const OddFile& row, std::ostream* out) { *out << row.name; }

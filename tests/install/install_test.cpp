@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "tests/support/game_process.h"
@@ -75,12 +76,13 @@ class InstalledGame : public ::testing::Test {
   void PlayOnce(const std::filesystem::path& at, const std::filesystem::path& home) {
     std::filesystem::create_directory(home);
     const std::filesystem::path data = at / "share/tessaly";
-    const InstalledPicture background(data / "res/background"), results(data / "res/results");
+    const InstalledPicture background(data / GameFilePath(GameFile::Background)),
+        results(data / GameFilePath(GameFile::Results));
     ASSERT_NE(background.surface, nullptr);
     ASSERT_NE(results.surface, nullptr);
     std::set<std::uint32_t> gemCentres;
     for (int kind = 0; kind < 8; ++kind) {
-      const InstalledPicture gem(data / ("res/diamond" + std::to_string(kind)));
+      const InstalledPicture gem(data / GameFilePath(GemFile(kind)));
       ASSERT_NE(gem.surface, nullptr) << kind;
       AddCentreColours(*gem.surface, gemCentres);
     }
@@ -129,9 +131,6 @@ TEST_F(InstalledGame, PlaysFromAFreshHomeAndAfterTheInstallMoved) {
 TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
   const char* files[] = {"bin/tessaly",
                          "share/tessaly/README.md",
-                         "share/tessaly/music",
-                         "share/tessaly/res/loop.wav",
-                         "share/tessaly/res/background",
                          "share/applications/tessaly.desktop",
                          "share/metainfo/tessaly.metainfo.xml",
                          "share/man/man6/tessaly.6.gz",
@@ -140,6 +139,8 @@ TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
                          "share/icons/hicolor/512x512/apps/tessaly.png",
                          "share/icons/hicolor/scalable/apps/tessaly.svg"};
   for (const char* file : files) EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
+  for (const GameFileRow& row : GameFiles)
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/tessaly" / row.path)) << row.path;
   // Every icon size at its size: a PNG's width and height are the big-endian words at bytes 16 and 20.
   for (const int size : IconSizes) {
     const std::string side = std::to_string(size);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/game_files.h"
 #include "tests/support/game_process.h"
 #include "tests/support/play_folder.h"
 
@@ -37,9 +38,6 @@ std::string DebianPackage::package;
 TEST_F(DebianPackage, HoldsTheGameWhereDebianKeepsGames) {
   const std::string files = Capture("dpkg-deb -c '" + package + "'");
   const char* expected[] = {" ./usr/games/tessaly\n",
-                            " ./usr/share/tessaly/res/diamond0\n",
-                            " ./usr/share/tessaly/res/loop.wav\n",
-                            " ./usr/share/tessaly/music\n",
                             " ./usr/share/tessaly/README.md\n",
                             " ./usr/share/applications/tessaly.desktop\n",
                             " ./usr/share/metainfo/tessaly.metainfo.xml\n",
@@ -48,6 +46,10 @@ TEST_F(DebianPackage, HoldsTheGameWhereDebianKeepsGames) {
                             " ./usr/share/man/man6/tessaly.6.gz\n",
                             " ./usr/share/doc/tessaly/changelog.gz\n"};
   for (const char* file : expected) EXPECT_NE(files.find(file), std::string::npos) << file << "\n" << files;
+  for (const GameFileRow& row : GameFiles) {
+    const std::string file = std::string(" ./usr/share/tessaly/") + row.path + "\n";
+    EXPECT_NE(files.find(file), std::string::npos) << file << "\n" << files;
+  }
   EXPECT_EQ(files.find("./usr/bin/"), std::string::npos) << files;
   EXPECT_EQ(files.find("preview"), std::string::npos) << "the tools tests' previews are not for players";
 }

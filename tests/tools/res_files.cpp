@@ -7,9 +7,9 @@
 std::string DataFolder() { return TESSALY_DATA_FOLDER; }
 std::string PreviewFolder() { return TESSALY_PREVIEW_FOLDER; }
 
-Image LoadPicture(const std::string& name) {
+Image LoadPicture(GameFile file) {
   Image image;
-  const std::string path = DataFolder() + "/res/" + name;
+  const std::string path = DataFolder() + "/" + GameFilePath(file);
   SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
   if (loaded == nullptr) return image;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
@@ -45,6 +45,8 @@ Pcm LoadSound(const std::string& relativePath) {
   SDL_FreeWAV(buffer);
   return pcm;
 }
+
+Pcm LoadSound(GameFile file) { return LoadSound(GameFilePath(file)); }
 
 std::string ReadWholeFile(const std::string& path) {
   std::string text;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-// The build tree's data folder, which the build writes res/ and "music" into.
+#include "game/game_files.h"
+
+// The build tree's data folder, which the build writes the table's files into.
 std::string DataFolder();
 // Where the composed previews go: the build folder, outside what is installed.
 std::string PreviewFolder();
@@ -18,8 +20,8 @@ struct Image {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Loads res/<name> with SDL_LoadBMP and converts it to 0xRRGGBB.
-Image LoadPicture(const std::string& name);
+// Loads the build's picture with SDL_LoadBMP and converts it to 0xRRGGBB.
+Image LoadPicture(GameFile file);
 
 struct Pcm {
   int loaded = 0;
@@ -36,6 +38,7 @@ struct Pcm {
 
 // Loads a WAV file (path relative to the data folder) with SDL_LoadWAV.
 Pcm LoadSound(const std::string& relativePath);
+Pcm LoadSound(GameFile file);
 
 std::string ReadWholeFile(const std::string& path);
 

@@ -17,7 +17,7 @@ struct ClickCase {
   double shortestMs, longestMs;
 };
 
-const ClickCase clickCases[] = {{"res/beep", 30, 150}, {"res/zip", 30, 150}};
+const ClickCase clickCases[] = {{GameFilePath(GameFile::Beep), 30, 150}, {GameFilePath(GameFile::Zip), 30, 150}};
 
 double Milliseconds(const Pcm& pcm) { return 1000.0 * static_cast<double>(pcm.Frames()) / pcm.rate; }
 
@@ -65,7 +65,7 @@ TEST(ClickSounds, StartAndEndInSilenceWithoutClipping) {
 }
 
 TEST(ClickSounds, ZipSweepsWhileBeepHoldsItsPitch) {
-  const Pcm beep = LoadSound("res/beep"), zip = LoadSound("res/zip");
+  const Pcm beep = LoadSound(GameFile::Beep), zip = LoadSound(GameFile::Zip);
   ASSERT_TRUE(beep.loaded && zip.loaded);
   const auto ratio = [](const Pcm& pcm) {
     const std::size_t third = pcm.Frames() / 3;
@@ -98,7 +98,7 @@ Seam MeasureSeam(const Pcm& pcm, std::size_t frames) {
 
 class MusicLoop : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { music = new Pcm(LoadSound(ReadWholeFile(DataFolder() + "/music"))); }
+  static void SetUpTestSuite() { music = new Pcm(LoadSound(GameFile::MusicLoop)); }
   static void TearDownTestSuite() {
     delete music;
     music = nullptr;
@@ -108,8 +108,8 @@ class MusicLoop : public ::testing::Test {
 Pcm* MusicLoop::music = nullptr;
 
 TEST(MusicFile, NamesTheBundledLoopWithoutALineEnd) {
-  const std::string text = ReadWholeFile(DataFolder() + "/music");
-  EXPECT_EQ(text, "res/loop.wav");
+  const std::string text = ReadWholeFile(DataFolder() + "/" + GameFilePath(GameFile::DefaultMusic));
+  EXPECT_EQ(text, GameFilePath(GameFile::MusicLoop));
   EXPECT_TRUE(LoadSound(text).loaded) << "the file it names does not decode";
 }
 
