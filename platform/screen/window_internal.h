@@ -1,4 +1,4 @@
-// platform/ only: what the present and the test doors ask of the window.
+// platform/ only: what the screen, the present and the test doors ask of the window.
 #pragma once
 
 #include "platform/screen/window.h"

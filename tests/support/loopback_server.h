@@ -1,5 +1,6 @@
-// A small HTTP server on 127.0.0.1 for the music tests: one thread, non-blocking sockets, every
-// wait bounded, stopped by its destructor (and by itself after a minute at the latest).
+// A small HTTP server on 127.0.0.1 for the streams of the music and end-to-end tests: one thread,
+// non-blocking sockets, every wait bounded, stopped by its destructor (and by itself after a minute at
+// the latest).
 #pragma once
 
 #include <atomic>
