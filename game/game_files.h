@@ -12,6 +12,7 @@
 enum class GameFileKind : std::uint8_t {
   Picture,  // a BMP of width x height, pure white see-through where keyed
   Sound,    // a WAV
+  Music,    // an Ogg Vorbis sound, which the music decodes as it plays (bench_music_format chose it)
   Text,     // a few bytes of text, no line end
 };
 
@@ -49,7 +50,7 @@ enum class GameFileKind : std::uint8_t {
             "the click of a cell taken or a swap tried")                                                   \
   GAME_FILE(Zip, "res/zip", Sound, 0, 0, ClickZipSound(),                                                  \
             "the click of a choice dropped")                                                               \
-  GAME_FILE(MusicLoop, "res/loop.wav", Sound, 0, 0, MusicLoopSound(),                                      \
+  GAME_FILE(MusicLoop, "res/loop.ogg", Music, 0, 0, MusicLoopSound(),                                      \
             "the bundled music, made to loop")                                                             \
   GAME_FILE(DefaultMusic, "music", Text, 0, 0, GameFilePath(GameFile::MusicLoop),                          \
             "the default music file, copied into the play folder: it names the bundled loop")

@@ -15,6 +15,7 @@
 #include "tools/picture.h"
 #include "tools/screen_pictures.h"
 #include "tools/sprite_pictures.h"
+#include "tools/vorbis_file.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ void WritePicture(const std::string& path, const Picture& picture) {
 }
 
 void WriteSound(const std::string& path, const Sound& sound) { Check(SoundWriteWav(sound, path.c_str()), path); }
+
+void WriteMusic(const std::string& path, const Sound& sound) { Check(SoundWriteVorbis(sound, path.c_str()), path); }
 
 void WriteText(const std::string& path, std::string_view text) {
   std::FILE* file = std::fopen(path.c_str(), "wb");

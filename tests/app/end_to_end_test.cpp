@@ -119,7 +119,9 @@ class EndToEnd : public ::testing::Test {
   }
 
   // What the game says on standard error goes to `said` in the play folder (call inside StartGame).
-  void SayIntoFile() const { std::freopen((folder.Path() + "/said").c_str(), "w", stderr); }
+  void SayIntoFile() const {
+    if (std::freopen((folder.Path() + "/said").c_str(), "w", stderr) == nullptr) _exit(126);
+  }
 
   // Waits for a board standing still with every cell shown (the first frames zoom).
   bool WaitForStillBoard(Board& board, Screenshot& shot) {

@@ -104,12 +104,17 @@ TEST_F(XvfbTest, AClickDuringPresentsWithoutPumpWaitsForTheNextPump) {
   DisplayDevice device;
   device.Create();
   device.CaptureWindowRects();
-  std::thread player([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); std::system("xdotool mousemove 640 400 click 1"); });
+  int clicked = -1;
+  std::thread player([&clicked] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clicked = std::system("xdotool mousemove 640 400 click 1");
+  });
   for (int frame = 0; frame < 100; ++frame) {
     device.Present();
     ClockSleep(15);
   }
   player.join();
+  ASSERT_EQ(clicked, 0) << "xdotool failed";
   EXPECT_EQ(MessagesText(PumpFor(100), {MessageKind::LeftButtonUp}), "L640,400");
   device.Release();
 }

@@ -1,4 +1,5 @@
-// Reads the generated pictures and sounds the way the game does (SDL_LoadBMP, SDL_LoadWAV), for the tests.
+// Reads the generated pictures and sounds the way the game does (SDL_LoadBMP, SDL_LoadWAV; the music
+// with libvorbisfile), for the tests.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,8 @@ struct Pcm {
   }
 };
 
-// Loads a WAV file (path relative to the data folder) with SDL_LoadWAV.
+// Loads a WAV file (path relative to the data folder) with SDL_LoadWAV, an Ogg Vorbis one with
+// libvorbisfile.
 Pcm LoadSound(const std::string& relativePath);
 Pcm LoadSound(GameFile file);
 

@@ -1,5 +1,5 @@
-// The click sounds and the music: PCM 16-bit at 44100 Hz as SDL decodes them, the right lengths, no clicks,
-// and a music loop whose end flows into its start.
+// The click sounds and the music: PCM 16-bit at 44100 Hz as SDL (the clicks) and libvorbisfile (the music)
+// decode them, the right lengths, no clicks, and a music loop whose end flows into its start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "res_files.h"
+#include "tools/music_bus.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ TEST_F(MusicLoop, IsStereoPcmOfAtLeastThirtySeconds) {
   EXPECT_EQ(music->rate, 44100);
   EXPECT_EQ(music->channels, 2);
   EXPECT_GE(Milliseconds(*music), 30000);
+  // Decoded to the very frame the generator made: a frame more or less would be a gap or a cut at each pass.
+  EXPECT_EQ(music->Frames(), static_cast<std::size_t>(LoopFrames));
 }
 
 TEST_F(MusicLoop, IsAudibleAndNotClipped) {
