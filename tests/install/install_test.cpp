@@ -130,7 +130,9 @@ TEST_F(InstalledGame, PlaysFromAFreshHomeAndAfterTheInstallMoved) {
 // Everything a desktop expects of an install, where it expects it.
 TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
   const char* files[] = {"bin/tessaly",
-                         "share/tessaly/README.md",
+                         "share/doc/tessaly/README.md",
+                         "share/doc/tessaly/copyright",
+                         "share/doc/tessaly/changelog.gz",
                          "share/applications/tessaly.desktop",
                          "share/metainfo/tessaly.metainfo.xml",
                          "share/man/man6/tessaly.6.gz",
@@ -141,6 +143,7 @@ TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
   for (const char* file : files) EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
   for (const GameFileRow& row : GameFiles)
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/tessaly" / row.path)) << row.path;
+  EXPECT_FALSE(std::filesystem::exists(prefix / "share/tessaly/README.md")) << "documentation only in share/doc";
   // Every icon size at its size: a PNG's width and height are the big-endian words at bytes 16 and 20.
   for (const int size : IconSizes) {
     const std::string side = std::to_string(size);
@@ -185,6 +188,30 @@ TEST_F(InstalledGame, WindowHasTheDesktopEntrysClassAndTheIcon) {
 }  // namespace
 
 namespace {
+
+// The installed game carries the hardening Debian asks for, as Debian's own hardening-check sees it.
+// Its control-flow check is left out: it looks for the IBT and SHSTK marking, which a link on Debian 12
+// never gives (the C library's start files carry none; /usr/bin/ls has none either), so the flag is
+// shown instead by the landing instruction that opens every function it compiled, main's included.
+TEST(InstalledExecutable, PassesDebiansHardeningCheck) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer build is unoptimised, which fortify needs; the release build is the one shipped";
+#endif
+  PlayFolder folder;
+  const std::string prefix = folder.Path() + "/prefix";
+  const CommandResult install =
+      RunCommand("cmake --install '" TESSALY_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null");
+  ASSERT_EQ(install.status, 0) << install.err;
+  const std::string game = prefix + "/bin/tessaly";
+  const CommandResult check = RunCommand("hardening-check --nocfprotection '" + game + "'");
+  ASSERT_NE(check.status, 127) << "hardening-check is not installed (scripts/setup installs devscripts)";
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  for (const char* line : {"Position Independent Executable: yes", "Stack protected: yes", "Fortify Source functions: yes",
+                           "Read-only relocations: yes", "Immediate binding: yes"})
+    EXPECT_NE(check.out.find(line), std::string::npos) << line << "\n" << check.out;
+  const std::string main = Capture("objdump -d --disassemble=main '" + game + "' | grep -A1 '<main>:'");
+  EXPECT_NE(main.find("endbr64"), std::string::npos) << main;
+}
 
 // No absolute path of the build is compiled in: the README's address is found at run time, so two
 // builds in different folders make the same executable, and an install points at its own files.
