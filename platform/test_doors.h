@@ -42,3 +42,7 @@ struct MusicProbe {
 };
 MusicProbe MusicReadProbe();
 void MusicResetProbe();
+// From the next open on, the fake sink takes the music as fast as it is decoded instead of in real time,
+// and keeps the first `frames` stereo frames it is given (interleaved) in `into` while the probe counts
+// on. Null: real time again, nothing kept.
+void MusicRecordFast(std::int16_t* into, std::uint64_t frames);

@@ -43,7 +43,8 @@ TEST(DataAddress, IsTheReadmeOfTheDataFolderPercentEncoded) {
   ASSERT_TRUE(FoldersEnter(found, play));
   EXPECT_EQ(std::string(FoldersDataAddress("README.md").text), "file://" + folder.Path() + "/a%20b%23c%25d/README.md");
   // A name that climbs out of the data folder, as the documentation's does, gives an address without "..".
-  EXPECT_EQ(std::string(FoldersDataAddress("../doc/x y/README.md").text), "file://" + folder.Path() + "/doc/x%20y/README.md");
+  EXPECT_EQ(std::string(FoldersDataAddress("../doc/x y/README.md").text),
+            "file://" + folder.Path() + "/doc/x%20y/README.md");
   EXPECT_EQ(std::filesystem::current_path(), data) << "the pictures are named relative to the data folder";
 }
 

@@ -206,8 +206,8 @@ TEST(InstalledExecutable, PassesDebiansHardeningCheck) {
   const CommandResult check = RunCommand("hardening-check --nocfprotection '" + game + "'");
   ASSERT_NE(check.status, 127) << "hardening-check is not installed (scripts/setup installs devscripts)";
   EXPECT_EQ(check.status, 0) << check.out << check.err;
-  for (const char* line : {"Position Independent Executable: yes", "Stack protected: yes", "Fortify Source functions: yes",
-                           "Read-only relocations: yes", "Immediate binding: yes"})
+  for (const char* line : {"Position Independent Executable: yes", "Stack protected: yes",
+                           "Fortify Source functions: yes", "Read-only relocations: yes", "Immediate binding: yes"})
     EXPECT_NE(check.out.find(line), std::string::npos) << line << "\n" << check.out;
   const std::string main = Capture("objdump -d --disassemble=main '" + game + "' | grep -A1 '<main>:'");
   EXPECT_NE(main.find("endbr64"), std::string::npos) << main;

@@ -97,7 +97,8 @@ TEST_F(DebianPackage, LintianFindsNoErrorNorWarning) {
     ASSERT_NE(line.rfind("E: ", 0), 0u) << line;
     ASSERT_NE(line.rfind("W: ", 0), 0u) << line;
     bool justified = false;
-    for (const char* note : JustifiedNotes) justified = justified || line.find(std::string(": ") + note) != std::string::npos;
+    for (const char* note : JustifiedNotes)
+      justified = justified || line.find(std::string(": ") + note) != std::string::npos;
     EXPECT_TRUE(justified) << "a note nobody has answered: " << line;
   }
 }
@@ -105,8 +106,8 @@ TEST_F(DebianPackage, LintianFindsNoErrorNorWarning) {
 // The licence where the ecosystem looks for it: the machine-readable copyright file names MIT and holds
 // the text of ../LICENSE, and the package's copyright says who holds it.
 TEST_F(DebianPackage, CarriesTheMitLicenceInDebiansFormat) {
-  const std::string copyright = Capture("dpkg-deb --fsys-tarfile '" + package +
-                                        "' | tar -xOf - ./usr/share/doc/tessaly/copyright");
+  const std::string copyright =
+      Capture("dpkg-deb --fsys-tarfile '" + package + "' | tar -xOf - ./usr/share/doc/tessaly/copyright");
   EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
       << copyright;
   const std::string licence = ReadFile(TESSALY_SOURCE_DIR "/LICENSE");
