@@ -85,7 +85,13 @@ TEST_F(DebianPackage, SaysOneVersionEverywhere) {
 // - arch-dep-package-has-big-usr-share: the two full-screen pictures are BMP files the game loads as they
 //   are (4.7 MB unpacked, a few hundred kB in the package); an arch-independent data package beside a
 //   0.6 MB one would only make two packages of one game.
-constexpr const char* JustifiedNotes[] = {"arch-dep-package-has-big-usr-share"};
+// - hardening-no-fortify-functions, in the sanitizer build only: it is unoptimised, which fortify needs;
+//   the release build, the one shipped, has it (InstalledExecutable.PassesDebiansHardeningCheck).
+constexpr const char* JustifiedNotes[] = {"arch-dep-package-has-big-usr-share",
+#if defined(__SANITIZE_ADDRESS__)
+                                          "hardening-no-fortify-functions"
+#endif
+};
 
 // Debian's standard: no error, no warning, and of the pedantic notes only those above.
 TEST_F(DebianPackage, LintianFindsNoErrorNorWarning) {
