@@ -70,3 +70,9 @@ void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bo
   if (way == PresentWay::WindowSurface) PresentSurfaceShow(frame, changed, count, whole);
   if (way == PresentWay::Renderer) PresentRendererShow(frame, changed, count, whole);
 }
+
+bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
+  if (way == PresentWay::WindowSurface) return PresentSurfaceCompareShown(expected, mismatch);
+  if (way == PresentWay::Renderer) return PresentRendererCompareShown(expected, mismatch);
+  return false;
+}
