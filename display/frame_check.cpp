@@ -51,7 +51,8 @@ void FrameCheckCompareScreen() {
   if (!ScreenCompareShown(*check, mismatch)) return;
   ++screensCompared;
   if (mismatch.count == 0) return;
-  ++screensDiffering;
+  // The first screen that differs is named; a stale pixel stays, so the later ones are only counted.
+  if (screensDiffering++ > 0) return;
   std::fprintf(stderr,
                "tessaly: frame check: frame %d on the screen: %d window pixels differ, the first at %d,%d: %06X, "
                "whole %06X (logical %d,%d)\n",

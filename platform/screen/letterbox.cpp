@@ -17,6 +17,10 @@ int Source(int offset, std::uint32_t scaleNumber, std::uint32_t scaleUnit, int l
   return source < 0 ? 0 : source < logicalSize ? static_cast<int>(source) : logicalSize - 1;
 }
 
+bool OnTie(std::int64_t offset, std::uint32_t scaleNumber, std::uint32_t scaleUnit) {
+  return ((2 * offset + 1) * static_cast<std::int64_t>(scaleUnit)) % (2 * static_cast<std::int64_t>(scaleNumber)) == 0;
+}
+
 }  // namespace
 
 bool LetterboxFor(int windowWidth, int windowHeight, Letterbox& box) {
@@ -49,6 +53,14 @@ int LetterboxSourceX(const Letterbox& box, int windowX) {
 
 int LetterboxSourceY(const Letterbox& box, int windowY) {
   return Source(windowY - box.picture.top, box.scaleNumber, box.scaleUnit, ScreenHeight);
+}
+
+bool LetterboxOnTieX(const Letterbox& box, int windowX) {
+  return OnTie(windowX - box.picture.left, box.scaleNumber, box.scaleUnit);
+}
+
+bool LetterboxOnTieY(const Letterbox& box, int windowY) {
+  return OnTie(windowY - box.picture.top, box.scaleNumber, box.scaleUnit);
 }
 
 void LetterboxToLogical(const Letterbox& box, std::int32_t& x, std::int32_t& y) {

@@ -26,6 +26,10 @@ bool LetterboxFor(int windowWidth, int windowHeight, Letterbox& box);
 // The logical column (row) that window column windowX (row windowY) of the picture shows.
 int LetterboxSourceX(const Letterbox& box, int windowX);
 int LetterboxSourceY(const Letterbox& box, int windowY);
+// True when window column windowX (row windowY) has its centre exactly on the line between two logical
+// pixels: the rule gives the lower one, a GL renderer's sampler may take the upper.
+bool LetterboxOnTieX(const Letterbox& box, int windowX);
+bool LetterboxOnTieY(const Letterbox& box, int windowY);
 // The window position of a click in logical coordinates by the rule of the picture: inside it the
 // pixel shown there; on a bar outside 0..1023 x 0..767, by the same rule carried on.
 void LetterboxToLogical(const Letterbox& box, std::int32_t& x, std::int32_t& y);

@@ -45,6 +45,7 @@ bool PresentStart(SDL_Window* window) {
 }
 
 void PresentStop() {
+  PresentReadBackStop();
   if (way == PresentWay::WindowSurface) PresentSurfaceStop();
   if (way == PresentWay::Renderer) PresentRendererStop();
   way = PresentWay::None;

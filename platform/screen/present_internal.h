@@ -31,10 +31,13 @@ void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bo
 bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch);
 
 // The window as the display server holds it, against expected scaled into box; exact: every window
-// pixel, else only those in the middle of a scaled pixel (a GL renderer rounds the edges its own way).
+// pixel, else all but those whose centre lies exactly between two logical pixels (a GL renderer's
+// sampler takes the upper one there, the rule the lower).
 // False when the window cannot be read (not X11).
 bool PresentReadBackAndCompare(SDL_Window* window, const Letterbox& box, bool exact, const Surface& expected,
                                ScreenMismatch& mismatch);
+// Lets the read-back's image go, before the window's connection closes.
+void PresentReadBackStop();
 
 // The two ways (present_surface.cpp, present_renderer.cpp), behind the functions above.
 bool PresentSurfaceStart(SDL_Window* window);
