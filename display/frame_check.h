@@ -15,7 +15,7 @@ Surface* FrameCheckSurface();
 void FrameCheckCompareBackBuffer(const Surface& partly);
 // What the window shows against the whole composition; nothing where no window can be read back.
 void FrameCheckCompareScreen();
-int FrameCheckCompared();         // frames compared since enabled
-int FrameCheckDiffering();        // of which the back buffer differed
-int FrameCheckScreensCompared();  // screens read back and compared
+int FrameCheckCompared();          // frames compared since enabled
+int FrameCheckDiffering();         // of which the back buffer differed
+int FrameCheckScreensCompared();   // screens read back and compared
 int FrameCheckScreensDiffering();  // of which the window showed something else

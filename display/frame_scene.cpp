@@ -90,10 +90,9 @@ void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font
   for (int line = 0; line < HudLineCount; ++line) {
     damage.hudLines[line] = 0;
     if (SameLine(shown.hud, next.hud, line)) continue;
-    const int widest =
-        font == nullptr ? 0
-                        : std::max(FontMeasure(*font, shown.hud.line[line], shown.hud.length[line]),
-                                   FontMeasure(*font, next.hud.line[line], next.hud.length[line]));
+    const int widest = font == nullptr ? 0
+                                       : std::max(FontMeasure(*font, shown.hud.line[line], shown.hud.length[line]),
+                                                  FontMeasure(*font, next.hud.line[line], next.hud.length[line]));
     damage.rects[damage.count++] = HudBox(line, widest);
     damage.hudLines[line] = 1;
   }

@@ -48,17 +48,20 @@ XImage* ImageFor(Display* display, int width, int height) {
   DropImage();
   if (XShmQueryExtension(display) == 0) return nullptr;
   const int screen = DefaultScreen(display);
-  XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
-                                  ZPixmap, nullptr, &shared.segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XImage* image =
+      XShmCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+                      ZPixmap, nullptr, &shared.segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image == nullptr) return nullptr;
-  shared.segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+  shared.segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
   if (shared.segment.shmid < 0) {
     XDestroyImage(image);
     return nullptr;
   }
   shared.segment.shmaddr = image->data = static_cast<char*>(shmat(shared.segment.shmid, nullptr, 0));
   shared.segment.readOnly = False;
-  const bool attached = shared.segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &shared.segment) != 0;
+  const bool attached =
+      shared.segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &shared.segment) != 0;
   XSync(display, False);
   shmctl(shared.segment.shmid, IPC_RMID, nullptr);  // gone once both sides let go
   if (!attached) {
@@ -104,15 +107,15 @@ bool PresentReadBackAndCompare(SDL_Window* window, const Letterbox& box, bool ex
   Measure(rows, p.top, p.bottom, LetterboxSourceY, LetterboxOnTieY, box);
   const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
   for (int y = 0; y < box.windowHeight; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
     const bool rowInside = y >= p.top && y < p.bottom;
     const std::uint32_t* from = rowInside ? expected.Row(rows.source[y]) : nullptr;
     for (int x = 0; x < box.windowWidth; ++x) {
       const bool inside = rowInside && x >= p.left && x < p.right;
       if (inside && !exact && (columns.tie[x] != 0 || rows.tie[y] != 0)) continue;
       const std::uint32_t want = inside ? from[columns.source[x]] & 0xFFFFFF : 0;
-      const std::uint32_t shown =
-          (direct ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFF;
+      const std::uint32_t shown = (direct ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFF;
       if (shown == want) continue;
       if (mismatch.count++ == 0) {
         mismatch.windowX = x;

@@ -4,8 +4,8 @@
 // presenting and on two desktops; and shown to fail when a fault is put in what reaches the window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -80,7 +80,8 @@ int VanishCellLeftOut(SurfaceRect* rects, int count, int) {
   int cells = 0;
   int first = -1;
   for (int i = 0; i < count; ++i) {
-    if (rects[i].right - rects[i].left == CellSize && rects[i].bottom - rects[i].top == CellSize && rects[i].left >= BoardOriginX) {
+    if (rects[i].right - rects[i].left == CellSize && rects[i].bottom - rects[i].top == CellSize &&
+        rects[i].left >= BoardOriginX) {
       if (first < 0) first = i;
       ++cells;
     }

@@ -42,15 +42,14 @@ TEST(FrameDamageTest, OnlyWhatTheSceneChanges) {
     FrameScene shown, next;
     const char* rects;
   } cases[] = {
-      {"nothing changed", FrameSceneStill(board, 2, 2, Numbers(0, 5000)), FrameSceneStill(board, 2, 2, Numbers(0, 5000)),
-       ""},
+      {"nothing changed", FrameSceneStill(board, 2, 2, Numbers(0, 5000)),
+       FrameSceneStill(board, 2, 2, Numbers(0, 5000)), ""},
       {"a swap: the two cells", FrameSceneStill(board, -1, -1, Numbers(0, 5000)),
        FrameSceneStill(swapped, -1, -1, Numbers(0, 5000)), " 265,9,340,84 340,9,415,84"},
       {"the mark moves: its old and new box", FrameSceneStill(board, 0, 0, Numbers(0, 5000)),
        FrameSceneStill(board, 1, 0, Numbers(0, 5000)), " 264,8,341,85 339,8,416,85"},
       {"a vanishing step: the matched cells, no number while the timer stands",
-       FrameSceneVanishing(board, 40, Numbers(0, 5000)), FrameSceneVanishing(board, 39, Numbers(0, 5000)),
-       nullptr},
+       FrameSceneVanishing(board, 40, Numbers(0, 5000)), FrameSceneVanishing(board, 39, Numbers(0, 5000)), nullptr},
       {"the first vanishing frame after the still board: nothing", FrameSceneStill(board, -1, -1, Numbers(0, 5000)),
        FrameSceneVanishing(board, 75, Numbers(0, 5000)), ""},
       {"a zoom: the board's whole area", FrameSceneZoomed(board, 50, Numbers(0, 5000)),
