@@ -18,6 +18,11 @@ void ClockAdvance(std::uint32_t milliseconds);
 // Called with every presented frame, window or not. Null removes it.
 void ScreenSetPresentHook(void (*hook)(const Surface& frame));
 
+// Sees, and may change, the rectangles of every present before they are sent (clipped to the screen):
+// returns how many to send, at most capacity. Tests put faults in what reaches the window this way.
+// Null removes it.
+void ScreenSetTouchedFilter(int (*filter)(SurfaceRect* rects, int count, int capacity));
+
 // Queued behind the input already waiting, as if it came from the system.
 void WindowInjectMessage(const Message& message);
 
