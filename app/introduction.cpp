@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr const char* ReadmeFile = "README.md";
+// The README in the documentation folder, which lies at this path from the data folder.
+constexpr const char* ReadmeFile = TESSALY_DOC_FROM_DATA "/README.md";
 
 constexpr const char* Pieces[] = {
     "Hi out there,\nthis is a little clone of the famous Orbquarry/Glimmerbox. The whole thing has been done in\n",

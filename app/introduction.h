@@ -15,6 +15,6 @@ struct IntroductionText {
 // (its line end included) and the maker's address.
 void ComposeIntroduction(IntroductionText& introduction, const char* musicSource, const char* makerAddress);
 
-// The maker's address: the file:// address of the README in the data folder until
-// the project has a public home.
+// The maker's address: the file:// address of the README in the documentation folder
+// (share/doc/tessaly beside the data folder) until the project has a public home.
 const char* MakerAddress();

@@ -5,14 +5,13 @@
 #include "app/start_up.h"
 #include "app/window_proc.h"
 #include "audio/audio.h"
-#include "display/board_drawing.h"
 #include "display/display_device.h"
-#include "display/frame_check.h"
+#include "display/frame_painter.h"
+#include "display/frame_scene.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
 #include "display/hud.h"
 #include "display/selection_mark.h"
-#include "display/still_frame.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/screen/display_loss.h"
@@ -25,61 +24,19 @@ constexpr std::uint32_t FrameMilliseconds = 25;
 constexpr std::uint32_t AnimationPause = 10;  // after every animation frame
 constexpr unsigned ZoomSteps = 100;
 constexpr int VanishingSizes = CellSize;
-// A sleep wakes up to about a millisecond late: the frame's one long sleep ends this much early and
-// short steps take it to the end.
-constexpr std::uint32_t PacingMargin = 2;
 
-StillFrame stillFrame;
+FramePainter painter;
 
-HudValues HudNow() { return HudValues{gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar}; }
-
-void ShowHud(const HudFont& font) {
-  DrawHud(displayDevice, font, gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar);
+HudText HudNow() {
+  return HudTextOf(HudValues{gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar});
 }
 
-void DrawStillBoard() {
-  backgroundPicture->Draw();
-  BoardDraw(*board, BoardOriginX, BoardOriginY, *gemSprites);
-  if (gameState.selection.column != -1 || gameState.selection.row != -1) {
-    selectionMark->Draw(BoardOriginX, BoardOriginY, gameState.selection.column, gameState.selection.row);
-  }
-}
-
-StillScene SceneNow() {
-  StillScene scene{};
-  for (int i = 0; i < CellCount; ++i) scene.cells[i] = board->cells[i];
-  scene.column = gameState.selection.column;
-  scene.row = gameState.selection.row;
-  return scene;
-}
-
-void ComposeStillWhole(const void* font) {
-  DrawStillBoard();
-  WriteHud(displayDevice, *static_cast<const HudFont*>(font), HudNow());
-}
-
-// The frame's end: composed whole after anything else was drawn or when board or selection changed,
-// else only the numbers' boxes (compared with a whole composition in the check mode).
-void ShowStillFrame(const HudFont& font) {
-  const StillScene scene = SceneNow();
-  const HudText numbers = HudTextOf(HudNow());
-  if (!stillFrame.Holds(displayDevice, scene)) {
-    ComposeStillWhole(&font);
-    stillFrame.Remember(displayDevice, scene, numbers);
-    displayDevice.Present();
-    return;
-  }
-  SurfaceRect touched[HudLineCount];
-  const int count = UpdateHud(displayDevice, font, *backgroundPicture, stillFrame.Hud(), numbers, touched);
-  stillFrame.Remember(displayDevice, scene, numbers);
-  FrameCheckCompare(displayDevice, ComposeStillWhole, &font);
-  displayDevice.PresentTouched(touched, count);
+void Show(const HudFont& font, const FrameScene& scene) {
+  painter.Show(displayDevice, FrameArt{backgroundPicture, gemSprites, selectionMark, &font}, scene);
 }
 
 void ShowZoomed(const HudFont& font, unsigned step) {
-  backgroundPicture->Draw();
-  BoardDrawZoomed(*board, BoardOriginX, BoardOriginY, *gemSprites, step);
-  ShowHud(font);
+  Show(font, FrameSceneZoomed(*board, step, HudNow()));
   ClockSleep(AnimationPause);
 }
 
@@ -99,17 +56,13 @@ void ReplaceBoard(const HudFont& font) {
 void RunCascadeStep(const HudFont& font) {
   WindowStopTimer(gameTimer);
   for (int size = VanishingSizes; size >= 1; --size) {
-    backgroundPicture->Draw();
-    BoardDrawVanishing(*board, BoardOriginX, BoardOriginY, *gemSprites, size);
-    ShowHud(font);
+    Show(font, FrameSceneVanishing(*board, size, HudNow()));
     ClockSleep(AnimationPause);
   }
   gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
   gameState.ScoreCascadeStep(board->CountMatches());
-  backgroundPicture->Draw();
   board->CollapseAndRefill();
-  BoardDraw(*board, BoardOriginX, BoardOriginY, *gemSprites);
-  ShowHud(font);
+  Show(font, FrameSceneStill(*board, -1, -1, HudNow()));  // the refilled board, without the mark
 }
 
 void RunFrame(const HudFont& font) {
@@ -126,15 +79,11 @@ void RunFrame(const HudFont& font) {
   gameState.BeginCascade();
   while (board->CountMatches() != 0) RunCascadeStep(font);
   gameState.EndCascade();
-  // After a cascade the back buffer still carries the last step's numbers: it has been drawn on since
-  // the last still frame, so this one is composed afresh and old and new numbers never stand one over
-  // the other.
-  ShowStillFrame(font);
+  // The frame's end, after a cascade too: its numbers are drawn over a restored box, so old and new
+  // numbers never stand one over the other.
+  Show(font, FrameSceneStill(*board, gameState.selection.column, gameState.selection.row, HudNow()));
 
-  // One sleep to just before the frame's end, then short steps; unsigned: survives the wrap.
-  const std::uint32_t elapsed = ClockTicks() - frameStart;
-  if (elapsed + PacingMargin < FrameMilliseconds) ClockSleep(FrameMilliseconds - PacingMargin - elapsed);
-  while (ClockTicks() - frameStart < FrameMilliseconds) ClockSleep(1);
+  ClockSleepUntil(frameStart + FrameMilliseconds);  // unsigned: survives the wrap; none when already late
 }
 
 // The display went away in the middle of a game: the score is kept as the results screen keeps it.
@@ -152,7 +101,7 @@ int RunGame(std::int32_t window) {
   }
   {
     displayDevice.CaptureWindowRects();
-    stillFrame.Forget();
+    painter.Forget();
     gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
     DisplayLossSetCallback(KeepScoreOfLostGame);
     while (gameState.quitRequested == 0) RunFrame(font);

@@ -13,6 +13,7 @@
 #include "display/picture_file.h"
 #include "display/selection_mark.h"
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/gem_random.h"
 #include "platform/screen/message_box.h"
 #include "platform/screen/window.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr const char* WindowIconFile = "res/icon";
 constexpr const char* GameName = "Tessaly";  // as the volume mixer lists the sound
 
 bool Made(const void* object, const char* what) {
@@ -49,7 +49,7 @@ bool StartUp(std::int32_t window) {
   WindowConnect();
   MessageBoxWarning(IntroductionTitle, introduction.text);
 
-  if (!WindowOpen(WindowTitle, window, WindowIconFile)) {
+  if (!WindowOpen(WindowTitle, window, GameFilePath(GameFile::Icon))) {
     std::fprintf(stderr, "tessaly: no window could be opened (no display?)\n");
     return false;
   }
@@ -58,11 +58,11 @@ bool StartUp(std::int32_t window) {
   const int missingBefore = PictureMissingCount();
 
   gemSprites = new (std::nothrow) GemSprites(displayDevice);
-  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, "res/background");
+  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePath(GameFile::Background));
   board = new (std::nothrow) Board;
   if (board != nullptr) board->Clear();
   selectionMark = new (std::nothrow) SelectionMark(displayDevice);
-  resultsPicture = new (std::nothrow) FullScreenPicture(displayDevice, "res/results");
+  resultsPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePath(GameFile::Results));
 
   // New gems are seeded from the game's own clock, so a test's virtual time gives
   // the same boards at every run.

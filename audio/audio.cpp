@@ -1,6 +1,7 @@
 #include "audio/audio.h"
 
 #include "audio/music_source.h"
+#include "game/game_files.h"
 #include "platform/sound/music.h"
 #include "platform/sound/sound.h"
 #include "platform/system/clock.h"
@@ -64,8 +65,8 @@ void Audio::Start(const char* source) {
     MusicOpenFile(opened.text, OpenBoundMs);
   }
   audio.playingSince = ClockTicks();
-  audio.beepSample = SoundLoad("res/beep");
-  audio.zipSample = SoundLoad("res/zip");
+  audio.beepSample = SoundLoad(GameFilePath(GameFile::Beep));
+  audio.zipSample = SoundLoad(GameFilePath(GameFile::Zip));
 }
 
 void Audio::PlayBeep() { SoundPlay(audio.beepSample); }

@@ -1,5 +1,5 @@
 // The game's sound: the music named by the file "music" (a file in an endless loop or an internet
-// stream), the two click samples "res/beep" and "res/zip", and the volume steps. Every call returns
+// stream), the two click samples (GameFile::Beep and Zip), and the volume steps. Every call returns
 // and does nothing harmful without a sound device, after a failed start, before Start and after Free.
 #pragma once
 

@@ -1,5 +1,6 @@
-// One full game frame composed on the back buffer (background, 100 gems, the mark, the HUD), against a
-// still frame's numbers alone; and the same 100 gems through our keyed scaler and through the library's.
+// One full game frame composed on the back buffer (background, 100 gems, the mark, the HUD), against the
+// painter's frames that change little: a still frame whose two numbers changed, and a vanishing frame of
+// one line of three; and the same 100 gems through our keyed scaler and through the library's.
 // (The present is measured under a real X server by bench_present.)
 // Goals on this machine: composing <= 2 ms median; our scaler >= 7x faster than the library's.
 #include <unistd.h>
@@ -10,16 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <vector>
 
 #include "display/board_drawing.h"
 #include "display/display_device.h"
+#include "display/frame_painter.h"
+#include "display/frame_scene.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
 #include "display/hud.h"
 #include "display/selection_mark.h"
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/window.h"
@@ -38,13 +41,13 @@ double Median(std::vector<double> samples) {
 
 // Pictures like the game's: a gradient background, round gems on white, a frame with a white middle.
 void WritePictures() {
-  std::filesystem::create_directory("res");
+  std::filesystem::create_directory(std::filesystem::path(GameFilePath(GameFile::Background)).parent_path());
   Surface background(ScreenWidth, ScreenHeight, 0);
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x)
       background.Row(y)[x] = static_cast<std::uint32_t>((x / 4) << 16 | (y / 3) << 8 | 0x40);
   }
-  SurfaceSaveBitmap(background, "res/background");
+  SurfaceSaveBitmap(background, GameFilePath(GameFile::Background));
   for (int kind = 0; kind < GemKindCount; ++kind) {
     Surface gem(GemPictureSize, GemPictureSize, 0);
     for (int y = 0; y < GemPictureSize; ++y) {
@@ -53,14 +56,14 @@ void WritePictures() {
         gem.Row(y)[x] = distance > 34.0 ? 0xFFFFFF : static_cast<std::uint32_t>(0x202020 * (kind + 1) + x + y);
       }
     }
-    SurfaceSaveBitmap(gem, ("res/diamond" + std::to_string(kind)).c_str());
+    SurfaceSaveBitmap(gem, GameFilePath(GemFile(kind)));
   }
   constexpr int Last = MarkPictureSize - 1;
   Surface mark(MarkPictureSize, MarkPictureSize, 0);
   SurfaceFill(mark, 0xFFFFFF);
   for (int i = 0; i < MarkPictureSize; ++i)
     mark.Row(0)[i] = mark.Row(Last)[i] = mark.Row(i)[0] = mark.Row(i)[Last] = 0xFFCC00;
-  SurfaceSaveBitmap(mark, "res/mark");
+  SurfaceSaveBitmap(mark, GameFilePath(GameFile::Mark));
 }
 
 }  // namespace
@@ -81,7 +84,7 @@ int main() {
   DisplayDevice device;
   device.Create();
   GemSprites* sprites = new GemSprites(device);
-  FullScreenPicture* background = new FullScreenPicture(device, "res/background");
+  FullScreenPicture* background = new FullScreenPicture(device, GameFilePath(GameFile::Background));
   Board* board = new Board;
   board->Generate();
   SelectionMark* mark = new SelectionMark(device);
@@ -91,21 +94,28 @@ int main() {
   device.clientRect = WindowRect{0, 0, 0, 0};  // composing alone: until the rectangles are taken nothing is shown
   std::vector<double> compose;
   std::vector<double> numbers;
+  std::vector<double> vanishing;
+  const FrameArt art{background, sprites, mark, &font};
+  FramePainter painter;
+  Board lined = *board;  // one line of three in row 4
+  lined.cells[43] = lined.cells[44] = lined.cells[45] = lined.cells[42] == 0 ? 1 : 0;
   for (int frame = 0; frame < Frames; ++frame) {
-    const HudValues values{3, 12345 + frame, 678, 5000.0f - static_cast<float>(frame)};
+    const HudText values = HudTextOf(HudValues{3, 12345 + frame, 678, 5000.0f - static_cast<float>(frame)});
     Clock::time_point start = Clock::now();
-    background->Draw();
-    BoardDraw(*board, BoardOriginX, BoardOriginY, *sprites);
-    mark->Draw(BoardOriginX, BoardOriginY, frame % 10, 3);
-    WriteHud(device, font, values);
+    FrameComposeWhole(device, art, FrameSceneStill(*board, frame % 10, 3, values));
     compose.push_back(Milliseconds(Clock::now() - start));
+    painter.Show(device, art, FrameSceneStill(*board, frame % 10, 3, values));
 
     // The next still frame: the score and the time bar changed, the board did not.
-    const HudValues next{3, 12346 + frame, 678, 4999.0f - static_cast<float>(frame)};
-    SurfaceRect touched[HudLineCount];
+    const HudText next = HudTextOf(HudValues{3, 12346 + frame, 678, 4999.0f - static_cast<float>(frame)});
     start = Clock::now();
-    UpdateHud(device, font, *background, HudTextOf(values), HudTextOf(next), touched);
+    painter.Show(device, art, FrameSceneStill(*board, frame % 10, 3, next));
     numbers.push_back(Milliseconds(Clock::now() - start));
+
+    painter.Show(device, art, FrameSceneVanishing(lined, 75 - frame % 74, next));
+    start = Clock::now();
+    painter.Show(device, art, FrameSceneVanishing(lined, 74 - frame % 74, next));
+    vanishing.push_back(Milliseconds(Clock::now() - start));
   }
 
   // The same 100 gems at the cell size (74 x 74 source onto 75 x 75), ours against the library's.
@@ -155,6 +165,7 @@ int main() {
               composeMedian <= 2.0 ? "met" : "MISSED");
   std::printf("  two numbers alone  median %7.3f ms  (a still frame: their boxes restored and written)\n",
               Median(numbers));
+  std::printf("  vanishing frame    median %7.3f ms  (three cells restored and drawn)\n", Median(vanishing));
   std::printf("100 gems, 74 x 74 onto 75 x 75, keyed, %d rounds\n", Rounds);
   std::printf("  ours, as drawn     median %7.3f ms  (scaled once at start-up, opaque runs copied per frame)\n",
               oursMedian);

@@ -1,15 +1,20 @@
 #!/bin/sh
 # The real game against a reference presenter (a plain SDL program presenting a 1024 x 768 texture every
-# 25 ms, bench/reference_presenter.cpp), each under an Xvfb of its own, in interleaved rounds on a
-# 1024 x 768 and a 1920 x 1080 screen: CPU of the process and of its X server over 10 s idle in play,
-# peak and private memory, and the time to the first frame (the game: from closing its box; the
-# reference: from its start), read with a 1 x 1 image a millisecond (bench/first_frame_probe.cpp).
-# Prints the medians and the ratios game / reference.
-# Usage: bench/game_figures.sh [build dir]   (default build/release; ROUNDS=3 SIZES="1024x768 1920x1080")
+# 25 ms with the library's software renderer, bench/reference_presenter.cpp) and against the floor
+# program (../shared/floor/floor.c, compiled here from that path: what an ideal frame costs), each under
+# an Xvfb of its own, in interleaved rounds on 1024 x 768, 1920 x 1080 and 3840 x 2160 screens: CPU of
+# the process and of its X server over 10 s idle in play, peak and private memory, and the time to the
+# first frame (the game: from closing its box; the reference: from its start), read with a 1 x 1 image a
+# millisecond (bench/first_frame_probe.cpp). Prints the medians and the ratios game / reference and
+# game / floor.
+# Usage: bench/game_figures.sh [build dir]   (default build/release; ROUNDS=3
+#        SIZES="1024x768 1920x1080 3840x2160"; FLOOR_SOURCE, default ../shared/floor/floor.c of the checkout)
 set -eu
 build="$(cd "${1:-build/release}" && pwd)"
 rounds="${ROUNDS:-3}"
-sizes="${SIZES:-1024x768 1920x1080}"
+sizes="${SIZES:-1024x768 1920x1080 3840x2160}"
+checkout="$(cd "$(dirname "$0")/.." && pwd)"
+floor_source="${FLOOR_SOURCE:-$checkout/../shared/floor/floor.c}"
 probe="$build/bench/first_frame_probe"
 reference="$build/bench/reference_presenter"
 game="$build/app/tessaly"
@@ -26,6 +31,8 @@ stop() {
   xvfb=""
 }
 trap 'stop; rm -rf "$work"' EXIT
+[ -r "$floor_source" ] || { echo "game_figures: no floor program at $floor_source (FLOOR_SOURCE)" >&2; exit 1; }
+cc -O2 -o "$work/floor" "$floor_source" -lX11 -lXext || { echo "game_figures: the floor program did not build" >&2; exit 1; }
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
 hz=$(getconf CLK_TCK)
@@ -64,10 +71,19 @@ run_reference() {
   start_x "$1"
   "$probe" 20 300 >"$work/first" &
   waiting=$!
-  "$reference" 2>/dev/null &
+  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$reference" 2>/dev/null &
   pid=$!
   wait "$waiting"
   measure "$(cat "$work/first")"
+  stop
+}
+
+# The floor's idle frame (one number's box a frame, 40 frames a second) over the same 10 s.
+run_floor() {
+  start_x "$1"
+  "$work/floor" idle 16 >/dev/null &
+  pid=$!
+  measure 0
   stop
 }
 
@@ -102,10 +118,12 @@ echo "machine: $(nproc) cores; $rounds interleaved rounds per screen, medians"
 for size in $sizes; do
   : >"$work/reference.$size"
   : >"$work/game.$size"
+  : >"$work/floor.$size"
   round=1
   while [ "$round" -le "$rounds" ]; do
     run_reference "$size" >>"$work/reference.$size"
     run_game "$size" >>"$work/game.$size"
+    run_floor "$size" >>"$work/floor.$size"
     round=$((round + 1))
   done
   echo
@@ -125,5 +143,10 @@ for size in $sizes; do
   row "peak memory (VmHWM), MB" 5 0.45
   row "private memory, MB" 6 ""
   row "to the first frame, ms (game: box closed)" 1 0.8
+  g=$(column 4 "$work/game.$size")
+  f=$(column 4 "$work/floor.$size")
+  awk -v g="$g" -v f="$f" 'BEGIN {
+    ratio = f > 0 ? g / f : 0
+    printf "  %-44s %10s %10s %8.3f   <= 1.3: %s\n", "idle CPU, process + X, against the floor", g, f, ratio, ratio <= 1.3 ? "met" : "MISSED" }'
 done
 grep -m1 'presenting' "$work/game.log" | sed 's/^/game: /' || true

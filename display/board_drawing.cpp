@@ -2,6 +2,19 @@
 
 #include "game/screen_layout.h"
 
+SurfaceRect BoardCellRect(int originX, int originY, int index) {
+  const int left = originX + CellSize * (index % BoardSize);
+  const int top = originY + CellSize * (index / BoardSize);
+  return SurfaceRect{left, top, left + CellSize, top + CellSize};
+}
+
+SurfaceRect BoardGemRect(int originX, int originY, int index, int side) {
+  // Remainder dropped: size 74 stays flush with the cell's corner, size 1 lands at offset 37.
+  const int offset = (CellSize - side) / 2;
+  const SurfaceRect cell = BoardCellRect(originX, originY, index);
+  return SurfaceRect{cell.left + offset, cell.top + offset, cell.left + offset + side, cell.top + offset + side};
+}
+
 void BoardDraw(const Board& board, int originX, int originY, const GemSprites& sprites) {
   for (int row = 0; row < BoardSize; ++row) {
     for (int column = 0; column < BoardSize; ++column) {
@@ -14,19 +27,9 @@ void BoardDraw(const Board& board, int originX, int originY, const GemSprites& s
 void BoardDrawVanishing(const Board& board, int originX, int originY, const GemSprites& sprites, int size) {
   MatchMarks marks;
   board.MarkMatches(marks);
-  // Remainder dropped: size 74 stays flush with the cell's corner, size 1 lands at offset 37.
-  const int offset = (CellSize - size) / 2;
-  for (int row = 0; row < BoardSize; ++row) {
-    for (int column = 0; column < BoardSize; ++column) {
-      const int index = row * BoardSize + column;
-      const int left = originX + CellSize * column;
-      const int top = originY + CellSize * row;
-      if (marks.flags[index] != 0) {
-        sprites.Draw(board.cells[index], left + offset, top + offset, size, size);
-      } else {
-        sprites.Draw(board.cells[index], left, top, CellSize, CellSize);
-      }
-    }
+  for (int index = 0; index < CellCount; ++index) {
+    const SurfaceRect gem = BoardGemRect(originX, originY, index, marks.flags[index] != 0 ? size : CellSize);
+    sprites.Draw(board.cells[index], gem.left, gem.top, gem.right - gem.left, gem.bottom - gem.top);
   }
 }
 

@@ -4,6 +4,12 @@
 
 #include "display/gem_sprites.h"
 #include "game/board.h"
+#include "platform/screen/surface.h"
+
+// Cell index's square on the screen, and the square its gem is drawn in at side `side` (CellSize: the
+// whole cell; smaller: in the middle, the remainder of the margin dropped).
+SurfaceRect BoardCellRect(int originX, int originY, int index);
+SurfaceRect BoardGemRect(int originX, int originY, int index, int side);
 
 void BoardDraw(const Board& board, int originX, int originY, const GemSprites& sprites);
 // The matched cells' gems drawn `size` pixels square in the middle of their cells, the others whole.

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/display_device.h"
+#include "game/screen_layout.h"
+#include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
 
 namespace {
@@ -11,6 +12,8 @@ namespace {
 Surface* check = nullptr;
 int compared = 0;
 int differing = 0;
+int screensCompared = 0;
+int screensDiffering = 0;
 
 }  // namespace
 
@@ -19,19 +22,18 @@ void FrameCheckSetEnabled(bool enabled) {
   check = enabled ? new Surface(ScreenWidth, ScreenHeight, 0) : nullptr;
   compared = 0;
   differing = 0;
+  screensCompared = 0;
+  screensDiffering = 0;
 }
 
 bool FrameCheckEnabled() { return check != nullptr && check->HasPixels(); }
 
-void FrameCheckCompare(DisplayDevice& device, void (*composeWhole)(const void* context), const void* context) {
-  if (!FrameCheckEnabled() || device.backBuffer == nullptr) return;
-  Surface* const partly = device.backBuffer;
-  device.backBuffer = check;
-  composeWhole(context);
-  device.backBuffer = partly;
+Surface* FrameCheckSurface() { return check; }
+
+void FrameCheckCompareBackBuffer(const Surface& shown) {
+  if (!FrameCheckEnabled()) return;
   ++compared;
   const Surface& whole = *check;
-  const Surface& shown = *partly;
   for (int y = 0; y < ScreenHeight; ++y) {
     if (std::memcmp(shown.Row(y), whole.Row(y), ScreenWidth * 4) == 0) continue;
     int x = 0;
@@ -43,6 +45,22 @@ void FrameCheckCompare(DisplayDevice& device, void (*composeWhole)(const void* c
   }
 }
 
-int FrameCheckCompared() { return compared; }
+void FrameCheckCompareScreen() {
+  if (!FrameCheckEnabled()) return;
+  ScreenMismatch mismatch{};
+  if (!ScreenCompareShown(*check, mismatch)) return;
+  ++screensCompared;
+  if (mismatch.count == 0) return;
+  // The first screen that differs is named; a stale pixel stays, so the later ones are only counted.
+  if (screensDiffering++ > 0) return;
+  std::fprintf(stderr,
+               "tessaly: frame check: frame %d on the screen: %d window pixels differ, the first at %d,%d: %06X, "
+               "whole %06X (logical %d,%d)\n",
+               compared, mismatch.count, mismatch.windowX, mismatch.windowY, mismatch.shown, mismatch.expected,
+               mismatch.logicalX, mismatch.logicalY);
+}
 
+int FrameCheckCompared() { return compared; }
 int FrameCheckDiffering() { return differing; }
+int FrameCheckScreensCompared() { return screensCompared; }
+int FrameCheckScreensDiffering() { return screensDiffering; }

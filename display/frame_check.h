@@ -1,15 +1,21 @@
-// The check mode: a frame composed only in part is composed whole as well, on a surface of its own, and
-// the two are compared pixel for pixel. A difference is named on standard error and counted. Off unless
-// asked for (tests run whole games with it on).
+// The check mode: every frame the painter draws in part is also composed whole on a surface of its own;
+// the back buffer is compared with it pixel for pixel, and so is what the window shows once the frame
+// was presented (read back from the display server, scaled by the letterbox's rule). A difference is
+// named on standard error and counted. Off unless asked for (tests run whole games with it on).
 #pragma once
 
-class DisplayDevice;
+class Surface;
 
 // Makes (or frees) the 3 MB check surface; the counts start again at 0.
 void FrameCheckSetEnabled(bool enabled);
 bool FrameCheckEnabled();
-// composeWhole(context) composes the frame whole on device's back buffer; meanwhile the check surface
-// stands in for it. Then the back buffer, as composed in part, is compared with the check surface.
-void FrameCheckCompare(DisplayDevice& device, void (*composeWhole)(const void* context), const void* context);
-int FrameCheckCompared();   // frames compared since enabled
-int FrameCheckDiffering();  // of which differed
+// Where the whole composition of the current frame goes.
+Surface* FrameCheckSurface();
+// The back buffer as drawn in part against the whole composition.
+void FrameCheckCompareBackBuffer(const Surface& partly);
+// What the window shows against the whole composition; nothing where no window can be read back.
+void FrameCheckCompareScreen();
+int FrameCheckCompared();          // frames compared since enabled
+int FrameCheckDiffering();         // of which the back buffer differed
+int FrameCheckScreensCompared();   // screens read back and compared
+int FrameCheckScreensDiffering();  // of which the window showed something else

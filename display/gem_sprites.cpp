@@ -1,12 +1,12 @@
 #include "display/gem_sprites.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
 #include "display/picture_file.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 
@@ -19,9 +19,7 @@ constexpr SurfaceRect GemSource{0, 0, GemShownSize, GemShownSize};
 GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
   for (int kind = 0; kind < GemKindCount; ++kind) {
     surfaces[kind] = new Surface(GemPictureSize, GemPictureSize, 1);
-    char file[32];
-    std::snprintf(file, sizeof file, "res/diamond%d", kind);
-    Bitmap* bitmap = PictureLoad(file);
+    Bitmap* bitmap = PictureLoad(GameFilePath(GemFile(kind)));
     CopyBitmapToSurface(surfaces[kind], bitmap, 0, 0);
     BitmapFree(bitmap);
     // The still board draws every gem at the cell size: scaled once here, copied in every frame.

@@ -1,4 +1,4 @@
-// The eight gem pictures, 75 x 75 each with white transparent, loaded once from "res/diamond<n>".
+// The eight gem pictures, 75 x 75 each with white transparent, loaded once from their files (GemFile).
 #pragma once
 
 #include "game/board.h"

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "display/display_device.h"
-#include "display/full_screen_picture.h"
-#include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/screen/text.h"
 
@@ -45,36 +42,15 @@ HudText HudTextOf(const HudValues& values) {
   return text;
 }
 
-void WriteHud(DisplayDevice& device, const HudFont& font, const HudValues& values) {
-  const HudText text = HudTextOf(values);
+void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines) {
   TextContext context = device.BeginText(font);
-  for (int i = 0; i < HudLineCount; ++i) HudLine(context, HudTops[i], text.line[i], text.length[i]);
-  device.CloseText(context);
-}
-
-void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, std::int32_t score,
-             std::int32_t clearedCount, float timeBar) {
-  WriteHud(device, font, HudValues{level, score, clearedCount, timeBar});
-  device.Present();
-}
-
-int UpdateHud(DisplayDevice& device, const HudFont& font, const FullScreenPicture& background, const HudText& shown,
-              const HudText& now, SurfaceRect* touched) {
-  if (device.backBuffer == nullptr || background.surface == nullptr || font.font == nullptr) return 0;
-  int count = 0;
-  int lines[HudLineCount];
   for (int i = 0; i < HudLineCount; ++i) {
-    if (shown.length[i] == now.length[i] && std::memcmp(shown.line[i], now.line[i], now.length[i]) == 0) continue;
-    const int widest = std::max(FontMeasure(*font.font, shown.line[i], shown.length[i]),
-                                FontMeasure(*font.font, now.line[i], now.length[i]));
-    const SurfaceRect box{std::max(HudRight - widest - HudOverhang, 0), HudTops[i], HudBoxRight,
-                          HudTops[i] + HudBoxHeight};
-    SurfaceBlitAt(*device.backBuffer, box.left, box.top, *background.surface, box);
-    touched[count] = box;
-    lines[count++] = i;
+    if (lines == nullptr || lines[i] != 0) HudLine(context, HudTops[i], text.line[i], text.length[i]);
   }
-  TextContext context = device.BeginText(font);
-  for (int i = 0; i < count; ++i) HudLine(context, HudTops[lines[i]], now.line[lines[i]], now.length[lines[i]]);
   device.CloseText(context);
-  return count;
+}
+
+SurfaceRect HudBox(int line, int widest) {
+  return SurfaceRect{std::max(HudRight - widest - HudOverhang, 0), HudTops[line], HudBoxRight,
+                     HudTops[line] + HudBoxHeight};
 }

@@ -10,7 +10,6 @@
 
 class DisplayDevice;
 class Font;
-class FullScreenPicture;
 
 // "Courier New" (resolved to its metric twin), cell height 60, heavy, anti-aliased. Made once by the main
 // loop before start-up (while the introductory box is up), serves the results screen too, deleted after it.
@@ -31,23 +30,17 @@ struct HudValues {
   float timeBar;
 };
 
-// Right ends at HudRight, tops at HudTops (game/screen_layout.h): "%d" of level, of score, of
-// clearedCount, "%.0f" of timeBar. Then presents the frame.
-void DrawHud(DisplayDevice& device, const HudFont& font, std::uint32_t level, std::int32_t score,
-             std::int32_t clearedCount, float timeBar);
-// The same writing without the present.
-void WriteHud(DisplayDevice& device, const HudFont& font, const HudValues& values);
-
 inline constexpr int HudLineCount = static_cast<int>(std::size(HudTops));
-// The four lines as they are written.
+// The four lines as they are written: "%d" of level, of score, of clearedCount, "%.0f" of timeBar.
 struct HudText {
   char line[HudLineCount][256];
   int length[HudLineCount];
 };
 HudText HudTextOf(const HudValues& values);
 
-// The numbers alone on a back buffer that shows the still frame with shown written: each line of now
-// that differs has its box restored from the background (as wide as the old and the new text reach)
-// and is written again. Returns how many boxes changed, their rectangles in touched.
-int UpdateHud(DisplayDevice& device, const HudFont& font, const FullScreenPicture& background, const HudText& shown,
-              const HudText& now, SurfaceRect* touched);
+// Writes the lines whose flag is set (all when lines is null) with their right ends at HudRight and
+// tops at HudTops (game/screen_layout.h), over what the back buffer holds.
+void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines = nullptr);
+// The box a line's text of at most widest pixels can ink, the glyphs' overhang included: restored from
+// the background before the line is written again.
+SurfaceRect HudBox(int line, int widest);

@@ -7,11 +7,12 @@
 #include "display/display_device.h"
 #include "display/picture_file.h"
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 
 SelectionMark::SelectionMark(DisplayDevice& device_) : surface(nullptr), device(&device_) {
-  Bitmap* bitmap = PictureLoad("res/mark");
+  Bitmap* bitmap = PictureLoad(GameFilePath(GameFile::Mark));
   surface = new Surface(MarkPictureSize, MarkPictureSize, 1);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);

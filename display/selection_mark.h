@@ -1,4 +1,5 @@
-// The 77 x 77 frame drawn around the selected cell, white transparent, loaded once from "res/mark".
+// The 77 x 77 frame drawn around the selected cell, white transparent, loaded once from its file
+// (GameFile::Mark).
 #pragma once
 
 class DisplayDevice;

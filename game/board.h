@@ -8,7 +8,7 @@ inline constexpr int BoardSize = 10;
 inline constexpr int CellCount = BoardSize * BoardSize;
 inline constexpr int GemKindCount = 8;
 
-// A GemKind is a plain integer 0..7; kind n is drawn from "res/diamond<n>".
+// A GemKind is a plain integer 0..7; kind n is drawn from GemFile(n) (game/game_files.h).
 using GemKind = std::int32_t;
 
 // One flag (0 or 1) per cell in the board's index order: set for every cell of a

@@ -19,6 +19,8 @@ inline constexpr int GemShownSize = 74;
 // The selection mark stands one pixel up and left of its cell and reaches one pixel past it on every side.
 inline constexpr int MarkPictureSize = CellSize + 2;
 inline constexpr int MarkOffset = -1;
+// The window's own icon, a square picture the window manager scales as it likes.
+inline constexpr int WindowIconSize = 64;
 
 // The heads-up numbers: right ends at HudRight, character cell tops at HudTops (level, score, cleared
 // count, time bar), in a font of cell height HudCellHeight. One rendered line is HudTextHeight rows.

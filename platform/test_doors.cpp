@@ -20,6 +20,10 @@ void ClockAdvance(std::uint32_t milliseconds) {
 
 void ScreenSetPresentHook(void (*hook)(const Surface& frame)) { testDoors.presentHook = hook; }
 
+void ScreenSetTouchedFilter(int (*filter)(SurfaceRect* rects, int count, int capacity)) {
+  testDoors.touchedFilter = filter;
+}
+
 void WindowInjectMessage(const Message& message) { WindowQueueMessage(message); }
 
 void MessageBoxSetHook(void (*hook)(const char* title, const char* text)) { testDoors.messageBoxHook = hook; }

@@ -18,6 +18,11 @@ void ClockAdvance(std::uint32_t milliseconds);
 // Called with every presented frame, window or not. Null removes it.
 void ScreenSetPresentHook(void (*hook)(const Surface& frame));
 
+// Sees, and may change, the rectangles of every present before they are sent (clipped to the screen):
+// returns how many to send, at most capacity. Tests put faults in what reaches the window this way.
+// Null removes it.
+void ScreenSetTouchedFilter(int (*filter)(SurfaceRect* rects, int count, int capacity));
+
 // Queued behind the input already waiting, as if it came from the system.
 void WindowInjectMessage(const Message& message);
 
@@ -42,3 +47,7 @@ struct MusicProbe {
 };
 MusicProbe MusicReadProbe();
 void MusicResetProbe();
+// From the next open on, the fake sink takes the music as fast as it is decoded instead of in real time,
+// and keeps the first `frames` stereo frames it is given (interleaved) in `into` while the probe counts
+// on. Null: real time again, nothing kept.
+void MusicRecordFast(std::int16_t* into, std::uint64_t frames);

@@ -5,12 +5,14 @@
 #include <cstdint>
 
 class Surface;
+struct SurfaceRect;
 typedef struct _GstElement GstElement;
 
 struct TestDoors {
   std::int32_t clockVirtual;  // flag: the clock reads clockTicks and moves only by sleeps and advances
   std::uint32_t clockTicks;
   void (*presentHook)(const Surface& frame);
+  int (*touchedFilter)(SurfaceRect* rects, int count, int capacity);
   void (*messageBoxHook)(const char* title, const char* text);
   std::int32_t failConversions;    // flag: every BitmapConvert fails as when memory runs out
   GstElement* (*makeMusicSink)();  // the audio sink of a new playbin; null leaves playbin's own choice

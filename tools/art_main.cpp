@@ -1,24 +1,23 @@
 // tessaly-art: writes the game's pictures and sounds. Usage: tessaly-art <folder>
-// Makes <folder>/res/{background,results,diamond0..7,mark,icon,beep,zip,loop.wav} and <folder>/music, which names
-// the loop. Deterministic: the same build writes the same bytes.
+// Makes every file of the table in game/game_files.h under <folder>, each with the drawing code its row
+// names. Deterministic: the same build writes the same bytes.
 #include <cairo.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "game/game_files.h"
 #include "tools/click_sounds.h"
-#include "tools/gem_art.h"
 #include "tools/icon_pictures.h"
 #include "tools/music_loop.h"
 #include "tools/picture.h"
 #include "tools/screen_pictures.h"
 #include "tools/sprite_pictures.h"
+#include "tools/vorbis_file.h"
 
 namespace {
-
-// The text of the default "music" file: the loop's path relative to the play folder, no line end.
-constexpr char MusicFileText[] = "res/loop.wav";
 
 int failures = 0;
 
@@ -28,12 +27,20 @@ void Check(int ok, const std::string& path) {
   ++failures;
 }
 
-void WriteText(const std::string& path, const char* text) {
+// One writer per kind of the table: a row whose maker makes another kind does not compile.
+void WritePicture(const std::string& path, const Picture& picture) {
+  Check(PictureWriteBmp(picture, path.c_str()), path);
+}
+
+void WriteSound(const std::string& path, const Sound& sound) { Check(SoundWriteWav(sound, path.c_str()), path); }
+
+void WriteMusic(const std::string& path, const Sound& sound) { Check(SoundWriteVorbis(sound, path.c_str()), path); }
+
+void WriteText(const std::string& path, std::string_view text) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   int ok = file != nullptr;
   if (ok) {
-    const std::size_t length = std::char_traits<char>::length(text);
-    ok = std::fwrite(text, 1, length, file) == length;
+    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) != 0) ok = 0;
   }
   Check(ok, path);
@@ -47,26 +54,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const std::string res = folder + "/res/";
-  std::error_code error;
-  std::filesystem::create_directories(res, error);
-  if (error) {
-    std::fprintf(stderr, "tessaly-art: cannot make %s: %s\n", res.c_str(), error.message().c_str());
-    return 1;
+  for (const GameFileRow& row : GameFiles) {
+    const std::filesystem::path within = std::filesystem::path(folder + "/" + row.path).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(within, error);
+    if (error) {
+      std::fprintf(stderr, "tessaly-art: cannot make %s: %s\n", within.c_str(), error.message().c_str());
+      return 1;
+    }
   }
 
-  Check(PictureWriteBmp(ScreenBackgroundPicture(), (res + "background").c_str()), res + "background");
-  Check(PictureWriteBmp(ScreenResultsPicture(), (res + "results").c_str()), res + "results");
-  for (int kind = 0; kind < GemKinds; ++kind) {
-    const std::string path = res + "diamond" + std::to_string(kind);
-    Check(PictureWriteBmp(SpriteGemPicture(kind), path.c_str()), path);
-  }
-  Check(PictureWriteBmp(SpriteMarkPicture(), (res + "mark").c_str()), res + "mark");
-  Check(PictureWriteBmp(IconPicture(WindowIconSize), (res + "icon").c_str()), res + "icon");
-  Check(SoundWriteWav(ClickBeepSound(), (res + "beep").c_str()), res + "beep");
-  Check(SoundWriteWav(ClickZipSound(), (res + "zip").c_str()), res + "zip");
-  Check(SoundWriteWav(MusicLoopSound(), (folder + "/" + MusicFileText).c_str()), folder + "/" + MusicFileText);
-  WriteText(folder + "/music", MusicFileText);
+#define TESSALY_WRITE_GAME_FILE(id, path, kind, width, height, maker, what) Write##kind(folder + "/" + path, maker);
+  TESSALY_GAME_FILES(TESSALY_WRITE_GAME_FILE)
+#undef TESSALY_WRITE_GAME_FILE
 
   // Lets the leak checker of the sanitizer build see only what is really ours.
   cairo_debug_reset_static_data();

@@ -4,7 +4,10 @@
 
 #include <cairo.h>
 
-constexpr int GemKinds = 8;
+#include "game/board.h"
+
+// As many drawings as the board has kinds.
+constexpr int GemKinds = GemKindCount;
 
 // Draws gem `kind` (0..7) centred at (cx, cy); the shape stays inside the square of half-side `radius`.
 void GemArtDraw(cairo_t* cr, int kind, double cx, double cy, double radius);

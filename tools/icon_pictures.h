@@ -8,8 +8,6 @@
 
 // The sizes of the PNG icons, in pixels (the desktop's usual set).
 constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
-// The window's own icon, loaded by the game from res/.
-constexpr int WindowIconSize = 64;
 
 // Paints the icon over the square (0, 0)-(size, size); outside the tile stays untouched.
 void IconPaint(cairo_t* cr, double size);

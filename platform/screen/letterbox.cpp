@@ -3,12 +3,22 @@
 namespace {
 
 // Centre sampling in whole numbers: the logical pixel under window pixel i's centre, (i + 1/2) / scale,
-// with an exact tie going to the lower one, as the library's own nearest scaler does.
+// with an exact tie going to the lower one, as the library's own nearest scaler does. Any offset, a
+// bar's (negative, or past the picture) too: ceiling((2i + 1) unit / 2 number) - 1.
+std::int64_t Logical(std::int64_t offset, std::uint32_t scaleNumber, std::uint32_t scaleUnit) {
+  const std::int64_t twice = (2 * offset + 1) * static_cast<std::int64_t>(scaleUnit);
+  const std::int64_t divisor = 2 * static_cast<std::int64_t>(scaleNumber);
+  const std::int64_t ceiling = twice >= 0 ? (twice + divisor - 1) / divisor : -((-twice) / divisor);
+  return ceiling - 1;
+}
+
 int Source(int offset, std::uint32_t scaleNumber, std::uint32_t scaleUnit, int logicalSize) {
-  const std::uint64_t twice = (2u * static_cast<std::uint64_t>(offset) + 1u) * scaleUnit;
-  const std::uint64_t below = (twice + 2u * scaleNumber - 1u) / (2u * scaleNumber);  // ceiling
-  const int source = below == 0 ? 0 : static_cast<int>(below - 1);
-  return source < logicalSize ? source : logicalSize - 1;
+  const std::int64_t source = Logical(offset, scaleNumber, scaleUnit);
+  return source < 0 ? 0 : source < logicalSize ? static_cast<int>(source) : logicalSize - 1;
+}
+
+bool OnTie(std::int64_t offset, std::uint32_t scaleNumber, std::uint32_t scaleUnit) {
+  return ((2 * offset + 1) * static_cast<std::int64_t>(scaleUnit)) % (2 * static_cast<std::int64_t>(scaleNumber)) == 0;
 }
 
 }  // namespace
@@ -45,9 +55,16 @@ int LetterboxSourceY(const Letterbox& box, int windowY) {
   return Source(windowY - box.picture.top, box.scaleNumber, box.scaleUnit, ScreenHeight);
 }
 
+bool LetterboxOnTieX(const Letterbox& box, int windowX) {
+  return OnTie(windowX - box.picture.left, box.scaleNumber, box.scaleUnit);
+}
+
+bool LetterboxOnTieY(const Letterbox& box, int windowY) {
+  return OnTie(windowY - box.picture.top, box.scaleNumber, box.scaleUnit);
+}
+
 void LetterboxToLogical(const Letterbox& box, std::int32_t& x, std::int32_t& y) {
-  // Single precision and truncation toward zero, as the library's logical size maps a click.
-  const float scale = static_cast<float>(box.scaleNumber) / static_cast<float>(box.scaleUnit);
-  x = static_cast<std::int32_t>(static_cast<float>(x - box.picture.left) / scale);
-  y = static_cast<std::int32_t>(static_cast<float>(y - box.picture.top) / scale);
+  // The rule of the picture, unclamped: inside it a click acts on the pixel shown under it.
+  x = static_cast<std::int32_t>(Logical(static_cast<std::int64_t>(x) - box.picture.left, box.scaleNumber, box.scaleUnit));
+  y = static_cast<std::int32_t>(Logical(static_cast<std::int64_t>(y) - box.picture.top, box.scaleNumber, box.scaleUnit));
 }

@@ -1,7 +1,9 @@
 // Where the 1024 x 768 logical screen lies in a window of any size: scaled by one factor to fit, centred,
 // black bars on the two other sides; each window pixel shows the logical pixel under its centre (nearest
-// scaling, an exact tie going to the lower pixel). The same geometry and the same click mapping as the
-// library's logical size with nearest scaling, written once for the picture and for the input.
+// scaling, an exact tie going to the lower pixel). The same geometry as the library's logical size with
+// nearest scaling, written once for the picture and for the input: a click acts on the logical pixel
+// the window pixel under it shows. The present and the window's size are all it depends on; a resized
+// window measures it again with LetterboxFor.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,10 @@ bool LetterboxFor(int windowWidth, int windowHeight, Letterbox& box);
 // The logical column (row) that window column windowX (row windowY) of the picture shows.
 int LetterboxSourceX(const Letterbox& box, int windowX);
 int LetterboxSourceY(const Letterbox& box, int windowY);
-// The window position of a click in logical coordinates, as the library's logical size maps it: may lie
-// outside 0..1023 x 0..767 (on a bar).
+// True when window column windowX (row windowY) has its centre exactly on the line between two logical
+// pixels: the rule gives the lower one, a GL renderer's sampler may take the upper.
+bool LetterboxOnTieX(const Letterbox& box, int windowX);
+bool LetterboxOnTieY(const Letterbox& box, int windowY);
+// The window position of a click in logical coordinates by the rule of the picture: inside it the
+// pixel shown there; on a bar outside 0..1023 x 0..767, by the same rule carried on.
 void LetterboxToLogical(const Letterbox& box, std::int32_t& x, std::int32_t& y);

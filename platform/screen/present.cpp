@@ -45,6 +45,7 @@ bool PresentStart(SDL_Window* window) {
 }
 
 void PresentStop() {
+  PresentReadBackStop();
   if (way == PresentWay::WindowSurface) PresentSurfaceStop();
   if (way == PresentWay::Renderer) PresentRendererStop();
   way = PresentWay::None;
@@ -74,4 +75,10 @@ void PresentToLogical(std::int32_t& x, std::int32_t& y) {
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
   if (way == PresentWay::WindowSurface) PresentSurfaceShow(frame, changed, count, whole);
   if (way == PresentWay::Renderer) PresentRendererShow(frame, changed, count, whole);
+}
+
+bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
+  if (way == PresentWay::WindowSurface) return PresentSurfaceCompareShown(expected, mismatch);
+  if (way == PresentWay::Renderer) return PresentRendererCompareShown(expected, mismatch);
+  return false;
 }

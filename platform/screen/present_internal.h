@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include "platform/screen/letterbox_internal.h"
+#include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
 
 enum class PresentWay { None, WindowSurface, Renderer };
@@ -22,10 +24,22 @@ void PresentRequestWhole();
 void PresentResized();
 // Taken by the screen: true once after a request (and after the start).
 bool PresentTakeWholeRequest();
-// A click's window position into logical coordinates, with the picture's letterbox.
+// A click's window position into logical coordinates: the logical pixel that window pixel shows.
 void PresentToLogical(std::int32_t& x, std::int32_t& y);
 // Shows frame (1024 x 768): whole, or only the logical rectangles given.
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
+
+// Reads the window back and compares it with expected scaled (platform/screen/screen.h).
+bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch);
+
+// The window as the display server holds it, against expected scaled into box; exact: every window
+// pixel, else all but those whose centre lies exactly between two logical pixels (a GL renderer's
+// sampler takes the upper one there, the rule the lower).
+// False when the window cannot be read (not X11).
+bool PresentReadBackAndCompare(SDL_Window* window, const Letterbox& box, bool exact, const Surface& expected,
+                               ScreenMismatch& mismatch);
+// Lets the read-back's image go, before the window's connection closes.
+void PresentReadBackStop();
 
 // The two ways (present_surface.cpp, present_renderer.cpp), behind the functions above.
 bool PresentSurfaceStart(SDL_Window* window);
@@ -33,8 +47,10 @@ void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int co
 void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y);
 void PresentSurfaceResized();
 void PresentSurfaceStop();
+bool PresentSurfaceCompareShown(const Surface& expected, ScreenMismatch& mismatch);
 bool PresentRendererStart(SDL_Window* window);
 void PresentRendererShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
 void PresentRendererToLogical(std::int32_t& x, std::int32_t& y);
 void PresentRendererResized();
 void PresentRendererStop();
+bool PresentRendererCompareShown(const Surface& expected, ScreenMismatch& mismatch);

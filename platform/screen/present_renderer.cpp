@@ -6,6 +6,7 @@
 namespace {
 
 struct RendererWay {
+  SDL_Window* window;
   SDL_Renderer* renderer;
   SDL_Texture* texture;
   Letterbox box;
@@ -30,6 +31,7 @@ bool PresentRendererStart(SDL_Window* window) {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 #endif
+  way.window = window;
   way.renderer = SDL_CreateRenderer(window, -1, 0);
   if (way.renderer != nullptr) {
     way.texture =
@@ -74,4 +76,11 @@ void PresentRendererShow(const Surface& frame, const SurfaceRect* changed, int c
   SDL_RenderClear(way.renderer);  // the letterbox bars; the back buffer holds nothing after a present
   SDL_RenderCopy(way.renderer, way.texture, nullptr, &picture);
   SDL_RenderPresent(way.renderer);
+}
+
+bool PresentRendererCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
+  if (way.texture == nullptr) return false;
+  const WindowRect& p = way.box.picture;
+  const bool exact = p.right - p.left == ScreenWidth && p.bottom - p.top == ScreenHeight;
+  return PresentReadBackAndCompare(way.window, way.box, exact, expected, mismatch);
 }

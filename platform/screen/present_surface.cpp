@@ -143,3 +143,8 @@ void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int co
   }
   if (n > 0) SDL_UpdateWindowSurfaceRects(way.window, way.rects, n);
 }
+
+bool PresentSurfaceCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
+  if (way.window == nullptr) return false;
+  return PresentReadBackAndCompare(way.window, way.box, true, expected, mismatch);
+}

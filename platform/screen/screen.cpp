@@ -1,6 +1,7 @@
 #include "platform/screen/screen.h"
 
-#include "platform/screen/frame_changes_internal.h"
+#include <algorithm>
+
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window.h"
 #include "platform/screen/window_internal.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-FrameChanges changes;  // 3 MB: the last frame shown, kept here once
-SurfaceRect changed[ChangeRectCapacity];
+constexpr int TouchedCapacity = 128;  // a frame's rectangles: at most 100 cells, two marks, four numbers
+SurfaceRect sent[TouchedCapacity];
 
 }  // namespace
 
@@ -21,21 +22,30 @@ void ScreenPresent(const Surface& frame) {
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count) {
   if (!frame.HasPixels()) return;
   if (testDoors.presentHook != nullptr) testDoors.presentHook(frame);
-  WindowCollectEvents();
+  WindowCollectEventsOncePerFrame();
   if (WindowShowsNothing() || PresentWayInUse() == PresentWay::None) return;
   if (frame.Width() != ScreenWidth || frame.Height() != ScreenHeight) return;
+  int n = 0;
+  for (int i = 0; i < count && n < TouchedCapacity; ++i) {
+    const SurfaceRect r{std::max(touched[i].left, 0), std::max(touched[i].top, 0),
+                        std::min(touched[i].right, ScreenWidth), std::min(touched[i].bottom, ScreenHeight)};
+    if (r.left < r.right && r.top < r.bottom) sent[n++] = r;
+  }
+  if (testDoors.touchedFilter != nullptr) n = testDoors.touchedFilter(sent, n, TouchedCapacity);
   if (PresentTakeWholeRequest()) {
-    changes.TakeWhole(frame);
     PresentShow(frame, nullptr, 0, true);
     return;
   }
-  const int n = changes.Find(frame, touched, count, changed);
-  if (n > 0) PresentShow(frame, changed, n, false);
+  if (n > 0) PresentShow(frame, sent, n, false);
+}
+
+bool ScreenCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
+  if (WindowShowsNothing() || !expected.HasPixels()) return false;
+  return PresentCompareShown(expected, mismatch);
 }
 
 void ScreenRepaintExposed(const Surface& frame) {
   WindowCollectEvents();
   if (WindowShowsNothing() || PresentWayInUse() == PresentWay::None || !PresentTakeWholeRequest()) return;
-  PresentRequestWhole();  // taken to look at it: asked again for the present below
-  ScreenPresent(frame);
+  PresentShow(frame, nullptr, 0, true);
 }

@@ -1,15 +1,27 @@
 // The visible screen: a 1024 x 768 frame is shown in one step, no wait for the vertical blank. Only the
-// parts that differ from the frame shown before reach the window; after an expose, a resize, a focus
-// return or a map the whole frame and its bars do.
+// rectangles the drawing says it touched reach the window; after an expose, a resize, a focus return or
+// a map the whole frame and its bars do.
 #pragma once
 
 #include "platform/screen/surface.h"
 
 // Shows frame (1024 x 768) in the window, when one is open.
 void ScreenPresent(const Surface& frame);
-// The same when the drawing since the last present touched only the touched rectangles (logical).
+// The same when the drawing since the last present touched only the touched rectangles (logical); none:
+// nothing is sent (the present hook still sees the frame).
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count);
 // Takes what the system holds for the window (input waits in the queue) and, only when the window lost
 // what it showed (an expose, a resize, a return from a minimise), shows the whole frame again. For a
 // screen that stands still while the game reads no input.
 void ScreenRepaintExposed(const Surface& frame);
+
+// The check mode's look at the window: what the display server holds for it, window pixel by window
+// pixel, against expected (1024 x 768) scaled by the letterbox and its black bars.
+struct ScreenMismatch {
+  int count;  // window pixels that differ
+  int windowX, windowY;
+  int logicalX, logicalY;  // the logical pixel the first one should show; -1 on a bar
+  std::uint32_t shown, expected;
+};
+// False when there is no window that can be read back (no X11 window); the mismatch is then untouched.
+bool ScreenCompareShown(const Surface& expected, ScreenMismatch& mismatch);

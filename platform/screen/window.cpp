@@ -32,6 +32,8 @@ struct WindowState {
   Message queue[QueueCapacity];
   int queueFirst;
   int queueCount;
+  std::int32_t pumpTaken;         // flag: this round of peeks has taken the system's events already
+  std::int32_t pumpedSincePresent;  // flag: a peek took them since the last present
   Timer timers[TimerCapacity];
 };
 
@@ -90,8 +92,10 @@ void RequestWholeAfter(Uint8 windowEvent) {
 // Takes every event the library holds and queues the ones the game sees.
 void PumpSystem() {
   if (state.window == nullptr) return;
+  // One look at the X connection; SDL_PollEvent would look again for every event it hands out.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     Message message{MessageKind::Other, 0, 0, 0, 0};
     switch (event.type) {
       case SDL_KEYUP:
@@ -165,6 +169,14 @@ VideoDriver WindowVideoDriver() {
 
 bool WindowShowsNothing() { return state.showsNothing != 0; }
 void WindowCollectEvents() { PumpSystem(); }
+
+void WindowCollectEventsOncePerFrame() {
+  if (state.pumpedSincePresent != 0) {
+    state.pumpedSincePresent = 0;
+    return;
+  }
+  PumpSystem();
+}
 
 bool WindowConnect() {
   if (state.videoStarted != 0) return true;
@@ -245,7 +257,12 @@ WindowRect WindowScreenRect() {
 }
 
 bool WindowPeekMessage(Message& message) {
-  PumpSystem();
+  // The system is asked once per round of peeks (the frame's pump), not once per message handed out.
+  if (state.pumpTaken == 0) {
+    PumpSystem();
+    state.pumpTaken = 1;
+    state.pumpedSincePresent = 1;
+  }
   const std::uint32_t now = ClockTicks();
   for (Timer& timer : state.timers) {
     if (timer.used != 0 && timer.pending == 0 && Due(timer, now)) timer.pending = 1;
@@ -263,6 +280,7 @@ bool WindowPeekMessage(Message& message) {
     message = Message{MessageKind::Timer, 0, 0, 0, timer.id};
     return true;
   }
+  state.pumpTaken = 0;  // the round is over: the next peek asks the system again
   return false;
 }
 

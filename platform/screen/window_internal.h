@@ -1,4 +1,4 @@
-// platform/ only: what the present and the test doors ask of the window.
+// platform/ only: what the screen, the present and the test doors ask of the window.
 #pragma once
 
 #include "platform/screen/window.h"
@@ -11,6 +11,10 @@ bool WindowShowsNothing();
 // Left in the system's hands until the first pump, a click made before the window's first events
 // were read was lost (seen under Xvfb), and a desktop may take an unread window for a hung one.
 void WindowCollectEvents();
+// The same from a present: skipped when the frame's pump took them since the last present, so an
+// ordinary frame looks at the connection once, while an animation, which takes no input, still does
+// every frame.
+void WindowCollectEventsOncePerFrame();
 // Queues message behind the input the system already holds, as if it came from the system.
 void WindowQueueMessage(const Message& message);
 // The video driver in use, by the kinds the platform treats apart.

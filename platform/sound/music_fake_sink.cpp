@@ -1,6 +1,8 @@
-// The music's test door: a fake sink that keeps real time, with a probe on the decoded audio.
+// The music's test door: a fake sink that keeps real time (or records as fast as it decodes), with a probe
+// on the decoded audio.
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,9 @@ namespace {
 
 std::atomic<std::uint64_t> probeFrames{0};
 std::atomic<std::int32_t> probePeak{0};
+// MusicRecordFast's buffer: written by the streaming thread, read by the test once the frames are in.
+std::int16_t* recording = nullptr;
+std::uint64_t recordingFrames = 0;
 
 // Runs on GStreamer's streaming thread for every buffer the sink is given.
 GstPadProbeReturn OnSinkBuffer(GstPad*, GstPadProbeInfo* info, gpointer) {
@@ -27,6 +32,11 @@ GstPadProbeReturn OnSinkBuffer(GstPad*, GstPadProbeInfo* info, gpointer) {
     std::int32_t magnitude = std::abs(static_cast<std::int32_t>(sample));
     if (magnitude > peak) peak = magnitude;
   }
+  const std::uint64_t first = probeFrames.load();
+  if (recording != nullptr && first < recordingFrames) {
+    const std::uint64_t frames = std::min<std::uint64_t>(count / 2, recordingFrames - first);
+    std::memcpy(recording + 2 * first, map.data, frames * 2 * sizeof(gint16));
+  }
   gst_buffer_unmap(buffer, &map);
   probeFrames += count / 2;
   std::int32_t seen = probePeak.load();
@@ -37,8 +47,10 @@ GstPadProbeReturn OnSinkBuffer(GstPad*, GstPadProbeInfo* info, gpointer) {
 
 GstElement* MakeFakeSink() {
   GstElement* sink = gst_parse_bin_from_description(
-      "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
-      "fakesink name=probe sync=true",
+      recording != nullptr ? "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
+                             "fakesink name=probe sync=false"
+                           : "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
+                             "fakesink name=probe sync=true",
       TRUE, nullptr);
   if (sink == nullptr) return nullptr;
   GstElement* fake = gst_bin_get_by_name(GST_BIN(sink), "probe");
@@ -56,6 +68,11 @@ GstElement* MakeFakeSink() {
 void MusicUseFakeSink() { testDoors.makeMusicSink = MakeFakeSink; }
 
 MusicProbe MusicReadProbe() { return {probeFrames.load(), probePeak.load()}; }
+
+void MusicRecordFast(std::int16_t* into, std::uint64_t frames) {
+  recording = into;
+  recordingFrames = into != nullptr ? frames : 0;
+}
 
 void MusicResetProbe() {
   probeFrames = 0;

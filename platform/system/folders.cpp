@@ -227,9 +227,12 @@ FolderPath FoldersDataAddress(const char* name) {
   const char* folder = folders.data.text;
   if (folder[0] == '\0') folder = getcwd(here, sizeof here);
   if (folder == nullptr || !Compose(file, folder, "/", name)) return address;
+  // A name may climb out of the folder (../doc/...): the address names the file itself, with no "..".
+  gchar* path = g_canonicalize_filename(file.text, nullptr);
   // GLib percent-encodes every byte a file:// address may not hold as it is.
-  gchar* uri = g_filename_to_uri(file.text, nullptr, nullptr);
+  gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
   if (uri != nullptr && !Compose(address, uri)) address.text[0] = '\0';
   g_free(uri);
+  g_free(path);
   return address;
 }

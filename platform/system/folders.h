@@ -1,9 +1,11 @@
-// The game's two folders: the read-only data folder (res/, the bundled music loop, the README), found
+// The game's two folders: the read-only data folder (res/, the bundled music loop), found
 // beside the executable or named by TESSALY_DATA_DIR, and the player's play folder ("music", "result")
 // under the XDG data home. Found once at start-up; every failure is said on standard error.
 #pragma once
 
 #include <cstddef>
+
+#include "game/game_files.h"
 
 inline constexpr std::size_t FolderPathSize = 4096;  // PATH_MAX on Linux
 
@@ -11,8 +13,8 @@ struct FolderPath {
   char text[FolderPathSize];
 };
 
-// The player's two files in the play folder.
-inline constexpr const char* MusicFileName = "music";
+// The player's two files in the play folder; "music" is a copy of the data folder's default.
+inline constexpr const char* MusicFileName = GameFilePath(GameFile::DefaultMusic);
 inline constexpr const char* ResultFileName = "result";
 
 // $TESSALY_DATA_DIR when set, else <the executable's folder>/../share/tessaly (an install, and the build
@@ -34,6 +36,6 @@ FolderPath FoldersPlayFile(const char* name);
 // <data folder>/<name>, or `name` while no data folder was entered (tests): for messages.
 FolderPath FoldersDataFile(const char* name);
 
-// The file:// address of a file of the data folder (the current folder while none was entered),
-// percent-encoded; empty when the path cannot be made absolute.
+// The file:// address of a file named relative to the data folder (the current folder while none was
+// entered), ".." taken away, percent-encoded; empty when the path cannot be made absolute.
 FolderPath FoldersDataAddress(const char* name);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/text.h"
@@ -118,7 +119,9 @@ class EndToEnd : public ::testing::Test {
   }
 
   // What the game says on standard error goes to `said` in the play folder (call inside StartGame).
-  void SayIntoFile() const { std::freopen((folder.Path() + "/said").c_str(), "w", stderr); }
+  void SayIntoFile() const {
+    if (std::freopen((folder.Path() + "/said").c_str(), "w", stderr) == nullptr) _exit(126);
+  }
 
   // Waits for a board standing still with every cell shown (the first frames zoom).
   bool WaitForStillBoard(Board& board, Screenshot& shot) {
@@ -278,8 +281,8 @@ struct OddFile {
 constexpr OddFile OddFiles[] = {
     {"MusicIsAFifo", "music", nullptr, true, false},
     {"MusicNamesAFifo", "tune", "tune\n", true, true},
-    {"BackgroundIsAFifo", "res/background", nullptr, false, false},
-    {"ClickSoundIsAFifo", "res/beep", nullptr, true, true},
+    {"BackgroundIsAFifo", GameFilePath(GameFile::Background), nullptr, false, false},
+    {"ClickSoundIsAFifo", GameFilePath(GameFile::Beep), nullptr, true, true},
 };
 
 void PrintTo(const OddFile& row, std::ostream* out) { *out << row.name; }

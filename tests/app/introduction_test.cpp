@@ -1,5 +1,9 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/introduction.h"
@@ -26,7 +30,7 @@ TEST(Introduction, IsComposedAroundTheMusicSourceAndTheAddress) {
     const char* source;
   } const cases[] = {
       {"no music file: the music line ends after its tab", ""},
-      {"a source with its line feed: an empty line follows", "res/loop.wav\n"},
+      {"a source with its line feed: an empty line follows", "res/loop.ogg\n"},
       {"a source with CR LF", "http://127.0.0.1:8000/stream\r\n"},
   };
   for (const auto& c : cases) {
@@ -38,10 +42,26 @@ TEST(Introduction, IsComposedAroundTheMusicSourceAndTheAddress) {
   }
 }
 
+// From the build's data folder, as from an install's: the README in the documentation folder beside it.
 TEST(Introduction, MakerAddressIsTheReadmeOnDisk) {
+  // No data folder entered: the address is taken from the current folder, here the build's data folder.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(TESSALY_BUILD_DATA_DIR);
   const std::string address = MakerAddress();
+  std::filesystem::current_path(before);
   ASSERT_EQ(address.rfind("file:///", 0), 0u) << address;
-  EXPECT_EQ(address.substr(address.size() - 10), "/README.md");
+  EXPECT_EQ(address.find(".."), std::string::npos) << address;
+  gchar* path = g_filename_from_uri(address.c_str(), nullptr, nullptr);
+  ASSERT_NE(path, nullptr) << address;
+  const std::string file = path;
+  g_free(path);
+  EXPECT_EQ(file, TESSALY_BUILD_DOC_DIR "/README.md");
+  std::ifstream readme(file), source(TESSALY_SOURCE_DIR "/README.md");
+  std::stringstream shown, written;
+  shown << readme.rdbuf();
+  written << source.rdbuf();
+  EXPECT_FALSE(written.str().empty());
+  EXPECT_EQ(shown.str(), written.str()) << "the README the introduction names is this one";
 }
 
 }  // namespace

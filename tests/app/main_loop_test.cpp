@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "display/frame_check.h"
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/system/clock.h"
 #include "platform/sound/music.h"
@@ -268,7 +269,7 @@ TEST_F(WholeGame, StillFramesComposedInPartEqualWholeOnes) {
   Surface patterned(ScreenWidth, ScreenHeight, 0);
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) patterned.Row(y)[x] = static_cast<std::uint32_t>(x * 0x0301 + y * 0x050700);
-  ASSERT_TRUE(folder.Save(patterned, "res/background"));
+  ASSERT_TRUE(folder.Save(patterned, GameFilePath(GameFile::Background)));
   int swappedAt = 0, leveledAt = 0;
   onPresent = [&](int n, const Surface&) {
     if (n == ZoomFrames + 5) WindowInjectMessage(LeftUpOnCell(2, 3));  // a selection that stays

@@ -49,7 +49,7 @@ class SoundServerGame : public ::testing::Test {
       setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
       setenv("PULSE_SERVER", sound.Address().c_str(), 1);
       unsetenv("SDL_VIDEODRIVER");
-      std::freopen("/dev/null", "w", stderr);
+      if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
     });
     if (!CloseIntroduction(server.display) || !WaitForStillBoard()) return "";
     return GameWindow(server.display);

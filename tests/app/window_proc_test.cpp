@@ -9,6 +9,7 @@
 #include "app/window_proc.h"
 #include "audio/audio.h"
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/sound/music.h"
 #include "platform/test_doors.h"
@@ -98,8 +99,8 @@ TEST_F(WindowProcedure, ReleasesSoundTheSampleTheyAskFor) {
       {"beside the board: nothing", {{MessageKind::LeftButtonUp, 0, 264, 9, 0}}, 1, 0},
   };
   PlayFolder folder;
-  WriteLevelWav("res/beep", 22050, Beep);  // half a second: the two of an exchange overlap
-  WriteLevelWav("res/zip", 22050, Zip);
+  WriteLevelWav(GameFilePath(GameFile::Beep), 22050, Beep);  // half a second: the two of an exchange overlap
+  WriteLevelWav(GameFilePath(GameFile::Zip), 22050, Zip);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   MusicUseFakeSink();
   for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 
 #include "audio/audio.h"
 #include "audio/music_source.h"
+#include "game/game_files.h"
 #include "platform/sound/music.h"
 #include "platform/system/clock.h"
 #include "platform/test_doors.h"
@@ -49,8 +50,8 @@ class MusicPlay : public ::testing::Test {
   void SetUp() override {
     UseHeadlessAudio();
     MusicResetProbe();
-    WriteLevelWav("res/beep", 22050, 3000);
-    WriteLevelWav("res/zip", 22050, 3000);
+    WriteLevelWav(GameFilePath(GameFile::Beep), 22050, 3000);
+    WriteLevelWav(GameFilePath(GameFile::Zip), 22050, 3000);
   }
   void TearDown() override {
     Audio::Free();
@@ -307,14 +308,14 @@ TEST_F(MusicPlay, NothingButARegularFileIsReadOrWaitedFor) {
       {"music is a FIFO", "music", false, nullptr},
       {"music names a FIFO", "tune", false, "tune\n"},
       {"music names a folder", "tune", true, "tune\n"},
-      {"the beep is a FIFO", "res/beep", false, nullptr},
+      {"the beep is a FIFO", GameFilePath(GameFile::Beep), false, nullptr},
   };
   for (const Case& c : cases) {
     Audio::Free();
     std::filesystem::remove_all(c.odd);
     std::filesystem::remove("music");
-    std::filesystem::remove("res/beep");
-    if (std::string(c.odd) != "res/beep") WriteLevelWav("res/beep", 22050, 3000);
+    std::filesystem::remove(GameFilePath(GameFile::Beep));
+    if (std::string(c.odd) != GameFilePath(GameFile::Beep)) WriteLevelWav(GameFilePath(GameFile::Beep), 22050, 3000);
     if (c.folder) {
       std::filesystem::create_directory(c.odd);
     } else {
@@ -328,7 +329,8 @@ TEST_F(MusicPlay, NothingButARegularFileIsReadOrWaitedFor) {
     EXPECT_EQ(source.text, std::string(c.music != nullptr ? c.music : "")) << c.name;
     EXPECT_EQ(Audio::MusicPlaying(), 0) << c.name;
     Audio::PlayBeep();
-    EXPECT_EQ(Audio::SamplesSounding(), std::string(c.odd) == "res/beep" ? 0 : 1) << c.name << ": beep";
+    EXPECT_EQ(Audio::SamplesSounding(), std::string(c.odd) == GameFilePath(GameFile::Beep) ? 0 : 1)
+        << c.name << ": beep";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "audio/audio.h"
+#include "game/game_files.h"
 #include "platform/sound/music.h"
 #include "platform/test_doors.h"
 #include "tests/support/audio_fixtures.h"
@@ -22,8 +23,8 @@ class Samples : public ::testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessAudio();
-    WriteLevelWav("res/beep", SampleFrames, Level);
-    WriteLevelWav("res/zip", SampleFrames, Level);
+    WriteLevelWav(GameFilePath(GameFile::Beep), SampleFrames, Level);
+    WriteLevelWav(GameFilePath(GameFile::Zip), SampleFrames, Level);
     WriteLevelWav("tune.wav", 44100, 2000);
     WriteFile("music", "tune.wav\n");
   }
@@ -101,9 +102,9 @@ const FormatCase FormatCases[] = {
 TEST_F(Samples, ReadByContentWithoutExtension) {
   for (const FormatCase& row : FormatCases) {
     if (row.encoder != nullptr) {
-      ASSERT_TRUE(EncodeTone("res/zip", row.encoder, 2.0)) << row.name;
+      ASSERT_TRUE(EncodeTone(GameFilePath(GameFile::Zip), row.encoder, 2.0)) << row.name;
     } else {
-      WriteFile("res/zip", row.content);
+      WriteFile(GameFilePath(GameFile::Zip), row.content);
     }
     Audio::Start("tune.wav\n");
     Audio::PlayZip();
@@ -115,7 +116,7 @@ TEST_F(Samples, ReadByContentWithoutExtension) {
 }
 
 TEST_F(Samples, MissingFilesLeaveTheirSampleOut) {
-  std::remove("res/zip");
+  std::remove(GameFilePath(GameFile::Zip));
   Audio::Start("");
   Audio::PlayZip();
   EXPECT_EQ(Audio::SamplesSounding(), 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "display/display_device.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "tests/support/play_folder.h"
@@ -30,12 +31,12 @@ inline void PaintGem(Surface& picture, int kind) {
   }
 }
 
-// res/diamond0..7 painted by PaintGem: PlayFolder folder{SaveGems}.
+// The eight gem files painted by PaintGem: PlayFolder folder{SaveGems}.
 inline void SaveGems(const PlayFolder& folder) {
   for (int kind = 0; kind < 8; ++kind) {
     Surface picture(75, 75, 0);
     PaintGem(picture, kind);
-    ASSERT_TRUE(folder.Save(picture, "res/diamond" + std::to_string(kind))) << kind;
+    ASSERT_TRUE(folder.Save(picture, GameFilePath(GemFile(kind)))) << kind;
   }
 }
 

@@ -78,7 +78,7 @@ TEST_F(HudTest, ShowsTheFourNumbersEachEndingAtTheirRightEnd) {
   const int advance = FontMeasure(*font.font, "0", 1);
   for (const Case& c : cases) {
     SurfaceFill(*device.backBuffer, Paper);
-    DrawHud(device, font, c.level, c.score, c.clearedCount, c.timeBar);
+    WriteHud(device, font, HudTextOf(HudValues{c.level, c.score, c.clearedCount, c.timeBar}));
     // The same texts written one by one where they belong give the same picture.
     SurfaceFill(*reference.backBuffer, Paper);
     for (int line = 0; line < 4; ++line) {
@@ -111,7 +111,7 @@ TEST_F(HudTest, WithoutAFontNothingIsWrittenAndNothingBreaks) {
   FontDelete(none.font);
   none.font = nullptr;
   SurfaceFill(*device.backBuffer, Paper);
-  DrawHud(device, none, 1, 0, 0, 5000.0f);
+  WriteHud(device, none, HudTextOf(HudValues{1, 0, 0, 5000.0f}));
   EXPECT_EQ(CountOtherThan(*device.backBuffer, Paper), 0);
 }
 

@@ -1,15 +1,11 @@
-// The pieces of a present, in memory: the letterbox geometry and its click mapping, the search for
-// changed tiles, the still frame's memory of what the back buffer holds, and the frame check.
+// The pieces of a present, in memory: the letterbox geometry and its click mapping, and the frame check.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "display/display_device.h"
 #include "display/frame_check.h"
-#include "display/still_frame.h"
-#include "platform/screen/frame_changes_internal.h"
 #include "platform/screen/letterbox_internal.h"
 #include "platform/screen/surface.h"
 
@@ -52,16 +48,19 @@ TEST(LetterboxTest, PictureAndSourcesOnEachDesktop) {
   EXPECT_FALSE(LetterboxFor(LetterboxMaxSide + 1, 768, box)) << "wider than the tables";
 }
 
-TEST(LetterboxTest, ClicksMapAsTheLibrarysLogicalSizeDoes) {
+TEST(LetterboxTest, ClicksMapByThePicturesRuleOnBarsToo) {
   struct Case {
     const char* name;
     int width, height, x, y, logicalX, logicalY;
   } cases[] = {
       {"own size", 1024, 768, 300, 40, 300, 40},
       {"taller, inside", 1280, 1024, 400, 82, 320, 40},
-      {"taller, on the bar above: truncated toward zero", 1280, 1024, 1279, 10, 1023, -17},
-      {"wider, on the left bar", 1920, 1080, 100, 10, -99, 7},
+      {"taller: window column 331 shows cell 0's first column", 1280, 1024, 331, 500, 265, 374},
+      {"taller, on the bar above", 1280, 1024, 1279, 10, 1023, -18},
+      {"wider, on the left bar", 1920, 1080, 100, 10, -100, 7},
       {"wider, last pixel", 1920, 1080, 1679, 1079, 1023, 767},
+      {"wider, past the picture on the right bar", 1920, 1080, 1700, 0, 1038, 0},
+      {"smaller: 800 x 600 skips logical pixels", 800, 600, 207, 7, 265, 9},
   };
   for (const Case& c : cases) {
     Letterbox box{};
@@ -72,115 +71,47 @@ TEST(LetterboxTest, ClicksMapAsTheLibrarysLogicalSizeDoes) {
   }
 }
 
-class FrameChangesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (int y = 0; y < ScreenHeight; ++y)
-      for (int x = 0; x < ScreenWidth; ++x) frame.Row(y)[x] = static_cast<std::uint32_t>(x * 3 + y);
-    changes->TakeWhole(frame);
+// On every desktop, larger and smaller, a click on a window pixel of the picture acts on the logical
+// pixel that window pixel shows.
+TEST(LetterboxTest, EveryPixelOfThePictureClicksWhatItShows) {
+  const int sizes[][2] = {{1024, 768}, {1280, 1024}, {1920, 1080}, {3840, 2160}, {1366, 768},
+                          {800, 600},  {640, 480},   {1023, 767},  {2560, 1440}, {1600, 1200}};
+  for (const auto& size : sizes) {
+    Letterbox box{};
+    ASSERT_TRUE(LetterboxFor(size[0], size[1], box));
+    int wrong = 0;
+    std::string first;
+    for (int y = box.picture.top; y < box.picture.bottom; ++y) {
+      for (int x = box.picture.left; x < box.picture.right; ++x) {
+        std::int32_t cx = x, cy = y;
+        LetterboxToLogical(box, cx, cy);
+        if (cx == LetterboxSourceX(box, x) && cy == LetterboxSourceY(box, y)) continue;
+        if (wrong++ == 0) first = Point(x, y) + " clicks " + Point(cx, cy);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << size[0] << "x" << size[1] << ": " << first;
   }
-  std::string Find(const SurfaceRect* touched, int count) {
-    const int n = changes->Find(frame, touched, count, found);
-    std::string seen;
-    for (int i = 0; i < n; ++i)
-      seen.append(" ").append(Text(WindowRect{found[i].left, found[i].top, found[i].right, found[i].bottom}));
-    return seen;
-  }
-  static constexpr SurfaceRect All{0, 0, ScreenWidth, ScreenHeight};
-  Surface frame{ScreenWidth, ScreenHeight, 0};
-  std::unique_ptr<FrameChanges> changes = std::make_unique<FrameChanges>();  // 3 MB: not on the stack
-  SurfaceRect found[ChangeRectCapacity];
-};
-
-TEST_F(FrameChangesTest, NothingChangedNothingFound) { EXPECT_EQ(Find(&All, 1), ""); }
-
-TEST_F(FrameChangesTest, OnePixelGivesItsTileAndOnlyOnce) {
-  frame.Row(700)[130] ^= 1;
-  EXPECT_EQ(Find(&All, 1), " 128,688,192,704");
-  EXPECT_EQ(Find(&All, 1), "") << "the copy took the change";
-}
-
-TEST_F(FrameChangesTest, TilesMergeAlongRowsAndDownColumns) {
-  for (int y = 20; y < 50; ++y)
-    for (int x = 60; x < 200; ++x) frame.Row(y)[x] = 0;
-  frame.Row(500)[0] = 1;
-  frame.Row(500)[1000] = 1;
-  EXPECT_EQ(Find(&All, 1), " 0,16,256,64 0,496,64,512 960,496,1024,512");
-}
-
-TEST_F(FrameChangesTest, OnlyTheTouchedAreaIsLookedAt) {
-  frame.Row(10)[10] = 0;    // outside the touched box: not looked at, not taken
-  frame.Row(300)[100] = 0;  // inside
-  const SurfaceRect touched[] = {{0, 270, 264, 340}, {0, 270, 264, 340}};
-  EXPECT_EQ(Find(touched, 2), " 64,288,128,304") << "overlapping boxes find a tile once";
-  EXPECT_EQ(Find(&All, 1), " 0,0,64,16") << "the change outside was kept for a later whole look";
-}
-
-class StillFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    device.Create();
-    for (int i = 0; i < CellCount; ++i) scene.cells[i] = i % GemKindCount;
-    scene.column = 3;
-    scene.row = 4;
-  }
-  void TearDown() override { device.Release(); }
-  DisplayDevice device;
-  StillScene scene{};
-  StillFrame still;
-};
-
-TEST_F(StillFrameTest, HoldsTheSceneOnlyWhileNothingChanged) {
-  EXPECT_FALSE(still.Holds(device, scene)) << "nothing remembered yet";
-  still.Remember(device, scene, HudText{});
-  EXPECT_TRUE(still.Holds(device, scene));
-  struct Case {
-    const char* name;
-    void (*change)(StillScene& scene, DisplayDevice& device);
-  } cases[] = {
-      {"a cell changed", [](StillScene& s, DisplayDevice&) { s.cells[57] = (s.cells[57] + 1) % GemKindCount; }},
-      {"the selection moved", [](StillScene& s, DisplayDevice&) { s.column = 4; }},
-      {"the selection dropped", [](StillScene& s, DisplayDevice&) { s.column = s.row = -1; }},
-      {"something drew on the back buffer", [](StillScene&, DisplayDevice& d) { d.backBuffer->Row(400)[500] = 1; }},
-  };
-  for (const Case& c : cases) {
-    still.Remember(device, scene, HudText{});
-    StillScene changed = scene;
-    c.change(changed, device);
-    EXPECT_FALSE(still.Holds(device, changed)) << c.name;
-    still.Remember(device, scene, HudText{});
-    EXPECT_TRUE(still.Holds(device, scene)) << c.name << ": remembered again";
-  }
-  still.Forget();
-  EXPECT_FALSE(still.Holds(device, scene)) << "forgotten";
 }
 
 TEST(FrameCheckTest, CountsComparedAndDifferingFrames) {
-  DisplayDevice device;
-  device.Create();
-  SurfaceFill(*device.backBuffer, 0x123456);
+  Surface shown(ScreenWidth, ScreenHeight, 0);
+  SurfaceFill(shown, 0x123456);
   FrameCheckSetEnabled(true);
   ASSERT_TRUE(FrameCheckEnabled());
-  Surface* const shown = device.backBuffer;
-  const auto same = [](const void* d) { SurfaceFill(*static_cast<const DisplayDevice*>(d)->backBuffer, 0x123456); };
-  const auto other = [](const void* d) {
-    DisplayDevice& target = *const_cast<DisplayDevice*>(static_cast<const DisplayDevice*>(d));
-    SurfaceFill(*target.backBuffer, 0x123456);
-    target.backBuffer->Row(767)[1023] = 0x123457;
-  };
-  FrameCheckCompare(device, same, &device);
-  EXPECT_EQ(device.backBuffer, shown) << "the back buffer is put back";
+  SurfaceFill(*FrameCheckSurface(), 0x123456);
+  FrameCheckCompareBackBuffer(shown);
   EXPECT_EQ(FrameCheckCompared(), 1);
   EXPECT_EQ(FrameCheckDiffering(), 0);
-  FrameCheckCompare(device, other, &device);
+  FrameCheckSurface()->Row(767)[1023] = 0x123457;
+  FrameCheckCompareBackBuffer(shown);
   EXPECT_EQ(FrameCheckCompared(), 2);
   EXPECT_EQ(FrameCheckDiffering(), 1) << "the last pixel differs";
-  EXPECT_EQ(shown->Pixel(1023, 767), 0x123456u) << "the whole composition went to the check surface";
+  FrameCheckCompareScreen();
+  EXPECT_EQ(FrameCheckScreensCompared(), 0) << "no window to read back";
   FrameCheckSetEnabled(false);
   EXPECT_FALSE(FrameCheckEnabled());
-  FrameCheckCompare(device, other, &device);
+  FrameCheckCompareBackBuffer(shown);
   EXPECT_EQ(FrameCheckCompared(), 0) << "off: nothing compared";
-  device.Release();
 }
 
 }  // namespace

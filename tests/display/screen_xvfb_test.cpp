@@ -104,12 +104,17 @@ TEST_F(XvfbTest, AClickDuringPresentsWithoutPumpWaitsForTheNextPump) {
   DisplayDevice device;
   device.Create();
   device.CaptureWindowRects();
-  std::thread player([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); std::system("xdotool mousemove 640 400 click 1"); });
+  int clicked = -1;
+  std::thread player([&clicked] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clicked = std::system("xdotool mousemove 640 400 click 1");
+  });
   for (int frame = 0; frame < 100; ++frame) {
     device.Present();
     ClockSleep(15);
   }
   player.join();
+  ASSERT_EQ(clicked, 0) << "xdotool failed";
   EXPECT_EQ(MessagesText(PumpFor(100), {MessageKind::LeftButtonUp}), "L640,400");
   device.Release();
 }
@@ -142,7 +147,7 @@ TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoor
 
   ASSERT_EQ(std::system("xdotool mousemove 400 82 click 1 mousemove 1279 10 click 3"), 0);
   const std::string seen = MessagesText(PumpFor(500), {MessageKind::LeftButtonUp, MessageKind::RightButtonUp});
-  EXPECT_EQ(seen, "L320,40 R1023,-17") << "(400, 82) is (320, 40); a click on the bar lies above the screen";
+  EXPECT_EQ(seen, "L320,40 R1023,-18") << "(400, 82) shows (320, 40); a click on the bar lies above the screen";
   device.Release();
 }
 
@@ -156,16 +161,17 @@ struct Desktop {
   int height;
   WindowRect picture;  // where the logical screen lies
   // Worked out by hand: the logical positions of clicks at the picture's two corners, at 401, 301
-  // window pixels into it, and at (5, 7) of the window, truncated toward zero (a bar may lie outside).
+  // window pixels into it, and at (5, 7) of the window: the logical pixel under the window pixel's
+  // centre, ceiling((2i + 1) / 2s) - 1 for offset i at scale s, carried on over the bars.
   const char* clicksSeen;
 };
 
 const Desktop Desktops[] = {
     {"own_size", "1024x768x24", 1024, 768, {0, 0, 1024, 768}, " 0,0 401,301 1023,767 5,7"},
-    // scale 1.25: 401 / 1.25 = 320.8, 301 / 1.25 = 240.8, (7 - 32) / 1.25 = -20
-    {"taller_1280x1024", "1280x1024x24", 1280, 1024, {0, 32, 1280, 992}, " 0,0 320,240 1023,767 4,-20"},
-    // scale 1.40625: 401 / s = 285.2, 301 / s = 214.0, (5 - 240) / s = -167.1, 7 / s = 4.98
-    {"wider_1920x1080", "1920x1080x24", 1920, 1080, {240, 0, 1680, 1080}, " 0,0 285,214 1023,767 -167,4"},
+    // scale 1.25: 401.5 / 1.25 = 321.2, 301.5 / 1.25 = 241.2, 5.5 / 1.25 = 4.4, (7.5 - 32) / 1.25 = -19.6
+    {"taller_1280x1024", "1280x1024x24", 1280, 1024, {0, 32, 1280, 992}, " 0,0 321,241 1023,767 4,-20"},
+    // scale 1.40625: 401.5 / s = 285.5, 301.5 / s = 214.4, (5.5 - 240) / s = -166.8, 7.5 / s = 5.3
+    {"wider_1920x1080", "1920x1080x24", 1920, 1080, {240, 0, 1680, 1080}, " 0,0 285,214 1023,767 -167,5"},
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) { *out << desktop.screen; }

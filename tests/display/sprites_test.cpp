@@ -9,6 +9,7 @@
 #include "display/gem_sprites.h"
 #include "display/selection_mark.h"
 #include "display_fixtures.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "platform/test_doors.h"
@@ -33,7 +34,7 @@ TEST_F(SpritesTest, WhiteIsSkippedAndAlmostWhiteIsDrawn) {
   picture.Row(10)[10] = 0xFFFFFF;
   picture.Row(20)[20] = 0xFEFFFF;  // red 254, green 255, blue 255
   picture.Row(30)[30] = 0xFFFFFE;
-  ASSERT_TRUE(folder.Save(picture, "res/diamond3"));
+  ASSERT_TRUE(folder.Save(picture, GameFilePath(GemFile(3))));
   GemSprites sprites(device);
   struct Case {
     const char* name;
@@ -57,7 +58,7 @@ TEST_F(SpritesTest, OnlyTheTopLeft74SquareIsShownEnlargedToTheCell) {
     picture.Row(i)[73] = 0x0000AA;  // the last column that may show
     picture.Row(73)[i] = 0x0000BB;  // the last row that may show
   }
-  ASSERT_TRUE(folder.Save(picture, "res/diamond0"));
+  ASSERT_TRUE(folder.Save(picture, GameFilePath(GemFile(0))));
   GemSprites sprites(device);
   sprites.Draw(0, 265, 9, 75, 75);
   int neverShown = 0;
@@ -111,7 +112,7 @@ TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
   SurfaceFill(mark, 0xFFFFFF);
   for (int i = 0; i < MarkPictureSize; ++i)
     mark.Row(0)[i] = mark.Row(Last)[i] = mark.Row(i)[0] = mark.Row(i)[Last] = 0xAA2200;
-  ASSERT_TRUE(folder.Save(mark, "res/mark"));
+  ASSERT_TRUE(folder.Save(mark, GameFilePath(GameFile::Mark)));
   SelectionMark selection(device);
   // The top-left corners worked out by hand, so that the layout itself is checked once too.
   struct Case {
@@ -132,9 +133,9 @@ TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
 }
 
 TEST_F(SpritesTest, MissingPicturesLeaveTheirSurfacesAndTheGameGoesOn) {
-  GemSprites sprites(device);  // no res/diamond*, no res/mark, no res/background
+  GemSprites sprites(device);  // no gem, mark or background file
   SelectionMark selection(device);
-  FullScreenPicture background(device, "res/background");
+  FullScreenPicture background(device, GameFilePath(GameFile::Background));
   for (Surface* surface : sprites.surfaces) ASSERT_NE(surface, nullptr);
   background.Draw();
   EXPECT_EQ(CountOtherThan(*device.backBuffer, 0), 0) << "a missing background draws its black surface";
@@ -150,8 +151,8 @@ TEST_F(SpritesTest, FullScreenPictureCoversTheBackBufferAndReleasesOnce) {
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x) picture.Row(y)[x] = static_cast<std::uint32_t>(x * 3 + y * 5000) & 0xFFFFFF;
   }
-  ASSERT_TRUE(folder.Save(picture, "res/background"));
-  FullScreenPicture background(device, "res/background");
+  ASSERT_TRUE(folder.Save(picture, GameFilePath(GameFile::Background)));
+  FullScreenPicture background(device, GameFilePath(GameFile::Background));
   background.Draw();
   int differing = 0;
   for (int y = 0; y < ScreenHeight; ++y) {

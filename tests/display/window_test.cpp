@@ -159,8 +159,9 @@ TEST_F(DummyScreenTest, EveryPresentReachesTheHookOnceTheRectanglesAreTaken) {
   EXPECT_EQ(device.BeginText(font).surface, nullptr) << "a second context cannot be had";
   device.EndText(context);
   EXPECT_EQ(presented, 2) << "EndText presents";
-  DrawHud(device, font, 1, 0, 0, 5000.0f);
-  EXPECT_EQ(presented, 3) << "DrawHud presents";
+  const SurfaceRect none{0, 0, 0, 0};
+  device.PresentTouched(&none, 0);
+  EXPECT_EQ(presented, 3) << "a frame that changed nothing still reaches the hook";
   device.Release();
 }
 

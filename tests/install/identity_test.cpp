@@ -32,7 +32,7 @@ TEST(Identity, SettingsAlreadyInTheEnvironmentWin) {
   EXPECT_STREQ(getenv("SDL_VIDEO_X11_WMCLASS"), "player-choice");
 }
 
-// The introduction's address is the data folder's README wherever it lies, percent-encoded.
+// The introduction's address is a file named from the data folder wherever it lies, percent-encoded.
 TEST(DataAddress, IsTheReadmeOfTheDataFolderPercentEncoded) {
   PlayFolder folder;
   const std::filesystem::path data = folder.path / "a b#c%d";
@@ -42,6 +42,9 @@ TEST(DataAddress, IsTheReadmeOfTheDataFolderPercentEncoded) {
   ASSERT_TRUE(FoldersFindData(found));
   ASSERT_TRUE(FoldersEnter(found, play));
   EXPECT_EQ(std::string(FoldersDataAddress("README.md").text), "file://" + folder.Path() + "/a%20b%23c%25d/README.md");
+  // A name that climbs out of the data folder, as the documentation's does, gives an address without "..".
+  EXPECT_EQ(std::string(FoldersDataAddress("../doc/x y/README.md").text),
+            "file://" + folder.Path() + "/doc/x%20y/README.md");
   EXPECT_EQ(std::filesystem::current_path(), data) << "the pictures are named relative to the data folder";
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "tests/support/game_process.h"
@@ -75,12 +76,13 @@ class InstalledGame : public ::testing::Test {
   void PlayOnce(const std::filesystem::path& at, const std::filesystem::path& home) {
     std::filesystem::create_directory(home);
     const std::filesystem::path data = at / "share/tessaly";
-    const InstalledPicture background(data / "res/background"), results(data / "res/results");
+    const InstalledPicture background(data / GameFilePath(GameFile::Background)),
+        results(data / GameFilePath(GameFile::Results));
     ASSERT_NE(background.surface, nullptr);
     ASSERT_NE(results.surface, nullptr);
     std::set<std::uint32_t> gemCentres;
     for (int kind = 0; kind < 8; ++kind) {
-      const InstalledPicture gem(data / ("res/diamond" + std::to_string(kind)));
+      const InstalledPicture gem(data / GameFilePath(GemFile(kind)));
       ASSERT_NE(gem.surface, nullptr) << kind;
       AddCentreColours(*gem.surface, gemCentres);
     }
@@ -128,10 +130,9 @@ TEST_F(InstalledGame, PlaysFromAFreshHomeAndAfterTheInstallMoved) {
 // Everything a desktop expects of an install, where it expects it.
 TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
   const char* files[] = {"bin/tessaly",
-                         "share/tessaly/README.md",
-                         "share/tessaly/music",
-                         "share/tessaly/res/loop.wav",
-                         "share/tessaly/res/background",
+                         "share/doc/tessaly/README.md",
+                         "share/doc/tessaly/copyright",
+                         "share/doc/tessaly/changelog.gz",
                          "share/applications/tessaly.desktop",
                          "share/metainfo/tessaly.metainfo.xml",
                          "share/man/man6/tessaly.6.gz",
@@ -140,6 +141,15 @@ TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
                          "share/icons/hicolor/512x512/apps/tessaly.png",
                          "share/icons/hicolor/scalable/apps/tessaly.svg"};
   for (const char* file : files) EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
+  for (const GameFileRow& row : GameFiles)
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/tessaly" / row.path)) << row.path;
+  // The data folder holds the table's files and nothing else a build folder may hold from an older build.
+  std::set<std::string> installed, table;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix / "share/tessaly"))
+    if (!entry.is_directory()) installed.insert(entry.path().lexically_relative(prefix / "share/tessaly").string());
+  for (const GameFileRow& row : GameFiles) table.insert(row.path);
+  EXPECT_EQ(installed, table);
+  EXPECT_FALSE(std::filesystem::exists(prefix / "share/tessaly/README.md")) << "documentation only in share/doc";
   // Every icon size at its size: a PNG's width and height are the big-endian words at bytes 16 and 20.
   for (const int size : IconSizes) {
     const std::string side = std::to_string(size);
@@ -184,6 +194,30 @@ TEST_F(InstalledGame, WindowHasTheDesktopEntrysClassAndTheIcon) {
 }  // namespace
 
 namespace {
+
+// The installed game carries the hardening Debian asks for, as Debian's own hardening-check sees it.
+// Its control-flow check is left out: it looks for the IBT and SHSTK marking, which a link on Debian 12
+// never gives (the C library's start files carry none; /usr/bin/ls has none either), so the flag is
+// shown instead by the landing instruction that opens every function it compiled, main's included.
+TEST(InstalledExecutable, PassesDebiansHardeningCheck) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer build is unoptimised, which fortify needs; the release build is the one shipped";
+#endif
+  PlayFolder folder;
+  const std::string prefix = folder.Path() + "/prefix";
+  const CommandResult install =
+      RunCommand("cmake --install '" TESSALY_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null");
+  ASSERT_EQ(install.status, 0) << install.err;
+  const std::string game = prefix + "/bin/tessaly";
+  const CommandResult check = RunCommand("hardening-check --nocfprotection '" + game + "'");
+  ASSERT_NE(check.status, 127) << "hardening-check is not installed (scripts/setup installs devscripts)";
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  for (const char* line : {"Position Independent Executable: yes", "Stack protected: yes",
+                           "Fortify Source functions: yes", "Read-only relocations: yes", "Immediate binding: yes"})
+    EXPECT_NE(check.out.find(line), std::string::npos) << line << "\n" << check.out;
+  const std::string main = Capture("objdump -d --disassemble=main '" + game + "' | grep -A1 '<main>:'");
+  EXPECT_NE(main.find("endbr64"), std::string::npos) << main;
+}
 
 // No absolute path of the build is compiled in: the README's address is found at run time, so two
 // builds in different folders make the same executable, and an install points at its own files.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/game_files.h"
 #include "tests/support/game_process.h"
 #include "tests/support/plain_pictures.h"
 #include "tests/support/row_name.h"
@@ -51,11 +52,11 @@ struct PictureCase {
 };
 
 const PictureCase pictureCases[] = {
-    {"AGem", "res/diamond5", false},
-    {"TheBackground", "res/background", false},
-    {"TheResultsScreen", "res/results", false},
-    {"TheSelectionMark", "res/mark", false},
-    {"AFolderInAGemsPlace", "res/diamond0", true},
+    {"AGem", GameFilePath(GemFile(5)), false},
+    {"TheBackground", GameFilePath(GameFile::Background), false},
+    {"TheResultsScreen", GameFilePath(GameFile::Results), false},
+    {"TheSelectionMark", GameFilePath(GameFile::Mark), false},
+    {"AFolderInAGemsPlace", GameFilePath(GemFile(0)), true},
 };
 
 class MissingPicture : public ::testing::TestWithParam<PictureCase> {};

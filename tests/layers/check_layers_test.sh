@@ -1,12 +1,15 @@
 #!/bin/sh
 # The layer check itself: on a small tree of the five library folders, each row adds one file with
-# one include and says whether scripts/check-layers must accept it (pass) or name it (fail).
+# one include and says whether scripts/check-layers must accept it (pass) or name it (fail); the rule a
+# breach is named by must be one that `check-layers --rules` prints.
 # Usage: tests/layers/check_layers_test.sh path/to/scripts/check-layers
 set -u
 
 check="$1"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tessaly-layers.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT INT TERM
+
+rules="$(sh "$check" --rules)"
 
 failures=0
 row() {  # row NAME EXPECTED FILE LINE [missing]: a quoted header is made in the tree unless "missing"
@@ -34,6 +37,9 @@ row() {  # row NAME EXPECTED FILE LINE [missing]: a quoted header is made in the
     failures=$((failures + 1))
   elif [ "$got" = fail ] && ! printf '%s' "$output" | grep -q "$file:2: includes"; then
     echo "FAIL $name: the breach is not named as $file:2: $output"
+    failures=$((failures + 1))
+  elif [ "$got" = fail ] && ! printf '%s\n' "$rules" | grep -qxF "  $(printf '%s' "$output" | sed 's/^[^:]*: [^:]*:[0-9]*: includes [^:]*: //')"; then
+    echo "FAIL $name: the rule it names is not among those --rules prints: $output"
     failures=$((failures + 1))
   else
     echo "ok   $name"

@@ -1,5 +1,5 @@
-// What the audio tests share: a play folder of their own, sound files made on the spot, headless
-// devices.
+// What the audio tests and the music benchmark share (the audio_test_support library): a play folder
+// of their own, sound files made on the spot, headless devices.
 #pragma once
 
 #include <cstdint>

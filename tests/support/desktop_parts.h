@@ -37,8 +37,8 @@ class DesktopProgram {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus to start beside it
     setpgid(0, 0);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
     execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -1,6 +1,7 @@
-// A small HTTP server on 127.0.0.1 for the music tests: one thread, non-blocking sockets, every
-// wait bounded, stopped by its destructor (and by itself after a minute at the latest). It never
-// serves byte ranges: every request gets the whole body from its start, as plain static servers do.
+// A small HTTP server on 127.0.0.1 for the streams of the music and end-to-end tests: one thread,
+// non-blocking sockets, every wait bounded, stopped by its destructor (and by itself after a minute at
+// the latest). It never serves byte ranges: every request gets the whole body from its start, as plain
+// static servers do.
 #pragma once
 
 #include <atomic>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "tests/support/play_folder.h"
@@ -32,13 +33,13 @@ inline void SavePlain(const PlayFolder& folder, int width, int height, std::uint
 }
 
 inline void SavePictures(const PlayFolder& folder) {
-  for (int kind = 0; kind < 8; ++kind) SavePlain(folder, 75, 75, GemColors[kind], "res/diamond" + std::to_string(kind));
-  SavePlain(folder, ScreenWidth, ScreenHeight, BackgroundColor, "res/background");
-  SavePlain(folder, ScreenWidth, ScreenHeight, ResultsColor, "res/results");
+  for (int kind = 0; kind < 8; ++kind) SavePlain(folder, 75, 75, GemColors[kind], GameFilePath(GemFile(kind)));
+  SavePlain(folder, ScreenWidth, ScreenHeight, BackgroundColor, GameFilePath(GameFile::Background));
+  SavePlain(folder, ScreenWidth, ScreenHeight, ResultsColor, GameFilePath(GameFile::Results));
   Surface mark(77, 77, 0);  // a 2-pixel frame, white (see-through) inside
   for (int y = 0; y < 77; ++y)
     for (int x = 0; x < 77; ++x) mark.Row(y)[x] = (x < 2 || y < 2 || x > 74 || y > 74) ? MarkColor : 0xFFFFFF;
-  folder.Save(mark, "res/mark");
+  folder.Save(mark, GameFilePath(GameFile::Mark));
 }
 
 }  // namespace play

@@ -45,8 +45,8 @@ class SoundServer {
       setenv("HOME", (folder + "/home").c_str(), 1);
       setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
       setenv("XDG_CONFIG_HOME", (folder + "/home/.config").c_str(), 1);
-      std::freopen((folder + "/log").c_str(), "w", stderr);
-      std::freopen("/dev/null", "w", stdout);
+      if (std::freopen((folder + "/log").c_str(), "w", stderr) == nullptr) _exit(126);
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
       execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-level=error", "-F",
              (folder + "/default.pa").c_str(), static_cast<char*>(nullptr));
       _exit(127);

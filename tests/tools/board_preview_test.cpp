@@ -74,17 +74,17 @@ Composition Compose(int withMark) {
   Composition c;
   GemRandomSetSeedSource(FixedSeed);
   c.board.Generate();
-  const Image background = LoadPicture("background");
+  const Image background = LoadPicture(GameFile::Background);
   if (background.width != ScreenWidth || background.height != ScreenHeight) return c;
   c.frame.pixels = background.pixels;
   Image gems[8];
-  for (int kind = 0; kind < 8; ++kind) gems[kind] = LoadPicture("diamond" + std::to_string(kind));
+  for (int kind = 0; kind < 8; ++kind) gems[kind] = LoadPicture(GemFile(kind));
   for (int row = 0; row < 10; ++row)
     for (int column = 0; column < 10; ++column)
       DrawGem(c.frame, gems[c.board.cells[row * BoardSize + column]], BoardOriginX + CellSize * column,
               BoardOriginY + CellSize * row, CellSize);
   if (withMark)
-    DrawKeyed(c.frame, LoadPicture("mark"), BoardOriginX + CellSize * SelectedColumn + MarkOffset,
+    DrawKeyed(c.frame, LoadPicture(GameFile::Mark), BoardOriginX + CellSize * SelectedColumn + MarkOffset,
               BoardOriginY + CellSize * SelectedRow + MarkOffset);
   const char* const hud[4] = {"1", "0", "0", "5000"};
   DrawTexts(c.frame, hud, HudTops, 4, HudRight);
@@ -114,7 +114,7 @@ TEST(BoardPreview, ComposesAStillFrameAndWritesIt) {
 }
 
 TEST(BoardPreview, ComposesTheResultsScreenAndWritesIt) {
-  const Image results = LoadPicture("results");
+  const Image results = LoadPicture(GameFile::Results);
   ASSERT_EQ(results.width, ScreenWidth);
   Frame frame;
   frame.pixels = results.pixels;
@@ -128,7 +128,7 @@ TEST(BoardPreview, ComposesTheResultsScreenAndWritesIt) {
 
 TEST(BoardPreview, EveryCellShowsItsGemInTheMiddle) {
   Composition c = Compose(0);
-  const Image background = LoadPicture("background");
+  const Image background = LoadPicture(GameFile::Background);
   ASSERT_EQ(background.width, ScreenWidth);
   for (int row = 0; row < 10; ++row)
     for (int column = 0; column < 10; ++column) {

@@ -4,25 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "game/screen_layout.h"
+#include "game/game_files.h"
 #include "res_files.h"
 
 namespace {
-
-struct PictureCase {
-  const char* name;
-  int width;
-  int height;
-};
-
-const PictureCase pictureCases[] = {
-    {"background", ScreenWidth, ScreenHeight},    {"results", ScreenWidth, ScreenHeight},
-    {"diamond0", GemPictureSize, GemPictureSize}, {"diamond1", GemPictureSize, GemPictureSize},
-    {"diamond2", GemPictureSize, GemPictureSize}, {"diamond3", GemPictureSize, GemPictureSize},
-    {"diamond4", GemPictureSize, GemPictureSize}, {"diamond5", GemPictureSize, GemPictureSize},
-    {"diamond6", GemPictureSize, GemPictureSize}, {"diamond7", GemPictureSize, GemPictureSize},
-    {"mark", MarkPictureSize, MarkPictureSize},
-};
 
 std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count) {
   std::uint32_t v = 0;
@@ -30,24 +15,28 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count) 
   return v;
 }
 
-TEST(PictureFiles, LoadAtTheirSizes) {
-  for (const auto& c : pictureCases) {
-    const Image image = LoadPicture(c.name);
-    ASSERT_FALSE(image.pixels.empty()) << c.name << " does not load with SDL_LoadBMP";
-    EXPECT_EQ(image.width, c.width) << c.name;
-    EXPECT_EQ(image.height, c.height) << c.name;
+// Every picture row of the table, as the game will load it.
+TEST(PictureFiles, LoadAtTheSizesTheTableSays) {
+  for (int index = 0; index < GameFileCount; ++index) {
+    const GameFileRow& row = GameFiles[index];
+    if (row.kind != GameFileKind::Picture) continue;
+    const Image image = LoadPicture(static_cast<GameFile>(index));
+    ASSERT_FALSE(image.pixels.empty()) << row.path << " does not load with SDL_LoadBMP";
+    EXPECT_EQ(image.width, row.width) << row.path << " from " << row.maker;
+    EXPECT_EQ(image.height, row.height) << row.path << " from " << row.maker;
   }
 }
 
 TEST(PictureFiles, AreUncompressedBitmapsOf24Or32Bits) {
-  for (const auto& c : pictureCases) {
-    const std::string bytes = ReadWholeFile(DataFolder() + "/res/" + c.name);
-    ASSERT_GE(bytes.size(), 54u) << c.name;
-    EXPECT_EQ(bytes.substr(0, 2), "BM") << c.name;
-    EXPECT_EQ(LittleEndian(bytes, 2, 4), bytes.size()) << c.name << ": size field";
+  for (const GameFileRow& c : GameFiles) {
+    if (c.kind != GameFileKind::Picture) continue;
+    const std::string bytes = ReadWholeFile(DataFolder() + "/" + c.path);
+    ASSERT_GE(bytes.size(), 54u) << c.path;
+    EXPECT_EQ(bytes.substr(0, 2), "BM") << c.path;
+    EXPECT_EQ(LittleEndian(bytes, 2, 4), bytes.size()) << c.path << ": size field";
     const std::uint32_t bits = LittleEndian(bytes, 28, 2);
-    EXPECT_TRUE(bits == 24 || bits == 32) << c.name << ": " << bits << " bits";
-    EXPECT_EQ(LittleEndian(bytes, 30, 4), 0u) << c.name << ": compressed";
+    EXPECT_TRUE(bits == 24 || bits == 32) << c.path << ": " << bits << " bits";
+    EXPECT_EQ(LittleEndian(bytes, 30, 4), 0u) << c.path << ": compressed";
   }
 }
 

@@ -1,15 +1,16 @@
 #include "res_files.h"
 
 #include <SDL.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstdio>
 
 std::string DataFolder() { return TESSALY_DATA_FOLDER; }
 std::string PreviewFolder() { return TESSALY_PREVIEW_FOLDER; }
 
-Image LoadPicture(const std::string& name) {
+Image LoadPicture(GameFile file) {
   Image image;
-  const std::string path = DataFolder() + "/res/" + name;
+  const std::string path = DataFolder() + "/" + GameFilePath(file);
   SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
   if (loaded == nullptr) return image;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
@@ -27,9 +28,36 @@ Image LoadPicture(const std::string& name) {
   return image;
 }
 
+namespace {
+
+// The whole of an Ogg Vorbis file as 16-bit PCM, as libvorbisfile decodes it (to the last page's length).
+Pcm LoadVorbis(const std::string& path) {
+  Pcm pcm;
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return pcm;
+  const vorbis_info* info = ov_info(&file, -1);
+  pcm.rate = static_cast<int>(info->rate);
+  pcm.channels = info->channels;
+  pcm.sixteenBit = 1;
+  char bytes[16384];
+  int section = 0;
+  long got = 0;
+  while ((got = ov_read(&file, bytes, sizeof bytes, 0, 2, 1, &section)) > 0) {
+    const std::size_t at = pcm.data.size();
+    pcm.data.resize(at + static_cast<std::size_t>(got) / 2);
+    SDL_memcpy(pcm.data.data() + at, bytes, static_cast<std::size_t>(got));
+  }
+  pcm.loaded = got == 0;
+  ov_clear(&file);
+  return pcm;
+}
+
+}  // namespace
+
 Pcm LoadSound(const std::string& relativePath) {
   Pcm pcm;
   const std::string path = DataFolder() + "/" + relativePath;
+  if (ReadWholeFile(path).rfind("OggS", 0) == 0) return LoadVorbis(path);
   SDL_AudioSpec audio;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
@@ -45,6 +73,8 @@ Pcm LoadSound(const std::string& relativePath) {
   SDL_FreeWAV(buffer);
   return pcm;
 }
+
+Pcm LoadSound(GameFile file) { return LoadSound(GameFilePath(file)); }
 
 std::string ReadWholeFile(const std::string& path) {
   std::string text;

@@ -1,11 +1,14 @@
-// Reads the generated pictures and sounds the way the game does (SDL_LoadBMP, SDL_LoadWAV), for the tests.
+// Reads the generated pictures and sounds the way the game does (SDL_LoadBMP, SDL_LoadWAV; the music
+// with libvorbisfile), for the tests.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The build tree's data folder, which the build writes res/ and "music" into.
+#include "game/game_files.h"
+
+// The build tree's data folder, which the build writes the table's files into.
 std::string DataFolder();
 // Where the composed previews go: the build folder, outside what is installed.
 std::string PreviewFolder();
@@ -18,8 +21,8 @@ struct Image {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Loads res/<name> with SDL_LoadBMP and converts it to 0xRRGGBB.
-Image LoadPicture(const std::string& name);
+// Loads the build's picture with SDL_LoadBMP and converts it to 0xRRGGBB.
+Image LoadPicture(GameFile file);
 
 struct Pcm {
   int loaded = 0;
@@ -34,8 +37,10 @@ struct Pcm {
   }
 };
 
-// Loads a WAV file (path relative to the data folder) with SDL_LoadWAV.
+// Loads a WAV file (path relative to the data folder) with SDL_LoadWAV, an Ogg Vorbis one with
+// libvorbisfile.
 Pcm LoadSound(const std::string& relativePath);
+Pcm LoadSound(GameFile file);
 
 std::string ReadWholeFile(const std::string& path);
 

@@ -68,9 +68,9 @@ void ExpectLabelAbove(const Image& image, const Box& box) {
 
 // Every number of the picture stands on light, plain ground with its label just above.
 template <std::size_t N>
-void ExpectNumbersOnLightGroundWithLabels(const char* name, const Box (&boxes)[N]) {
-  const Image image = LoadPicture(name);
-  ASSERT_EQ(image.width, ScreenWidth) << name;
+void ExpectNumbersOnLightGroundWithLabels(GameFile file, const Box (&boxes)[N]) {
+  const Image image = LoadPicture(file);
+  ASSERT_EQ(image.width, ScreenWidth) << GameFilePath(file);
   for (const auto& box : boxes) {
     ExpectLightAndPlain(image, box);
     ExpectLabelAbove(image, box);
@@ -78,11 +78,11 @@ void ExpectNumbersOnLightGroundWithLabels(const char* name, const Box (&boxes)[N
 }
 
 TEST(BackgroundPicture, NumbersStandOnLightGroundWithTheirLabels) {
-  ExpectNumbersOnLightGroundWithLabels("background", hudBoxes);
+  ExpectNumbersOnLightGroundWithLabels(GameFile::Background, hudBoxes);
 }
 
 TEST(BackgroundPicture, BoardCellsAreQuietlyCheckered) {
-  const Image background = LoadPicture("background");
+  const Image background = LoadPicture(GameFile::Background);
   ASSERT_EQ(background.width, ScreenWidth);
   for (int row = 0; row < 10; ++row)
     for (int column = 0; column < 10; ++column) {
@@ -102,11 +102,11 @@ TEST(BackgroundPicture, BoardCellsAreQuietlyCheckered) {
 }
 
 TEST(ResultsPicture, NumbersStandOnLightGroundWithTheirLabels) {
-  ExpectNumbersOnLightGroundWithLabels("results", resultBoxes);
+  ExpectNumbersOnLightGroundWithLabels(GameFile::Results, resultBoxes);
 }
 
 TEST(ResultsPicture, SaysItClosesByItselfBelowTheNumbers) {
-  const Image results = LoadPicture("results");
+  const Image results = LoadPicture(GameFile::Results);
   ASSERT_EQ(results.width, ScreenWidth);
   int ink = 0;
   for (int y = 520; y < 660; ++y)

@@ -1,5 +1,5 @@
-// The click sounds and the music: PCM 16-bit at 44100 Hz as SDL decodes them, the right lengths, no clicks,
-// and a music loop whose end flows into its start.
+// The click sounds and the music: PCM 16-bit at 44100 Hz as SDL (the clicks) and libvorbisfile (the music)
+// decode them, the right lengths, no clicks, and a music loop whose end flows into its start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "res_files.h"
+#include "tools/music_bus.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct ClickCase {
   double shortestMs, longestMs;
 };
 
-const ClickCase clickCases[] = {{"res/beep", 30, 150}, {"res/zip", 30, 150}};
+const ClickCase clickCases[] = {{GameFilePath(GameFile::Beep), 30, 150}, {GameFilePath(GameFile::Zip), 30, 150}};
 
 double Milliseconds(const Pcm& pcm) { return 1000.0 * static_cast<double>(pcm.Frames()) / pcm.rate; }
 
@@ -65,7 +66,7 @@ TEST(ClickSounds, StartAndEndInSilenceWithoutClipping) {
 }
 
 TEST(ClickSounds, ZipSweepsWhileBeepHoldsItsPitch) {
-  const Pcm beep = LoadSound("res/beep"), zip = LoadSound("res/zip");
+  const Pcm beep = LoadSound(GameFile::Beep), zip = LoadSound(GameFile::Zip);
   ASSERT_TRUE(beep.loaded && zip.loaded);
   const auto ratio = [](const Pcm& pcm) {
     const std::size_t third = pcm.Frames() / 3;
@@ -98,7 +99,7 @@ Seam MeasureSeam(const Pcm& pcm, std::size_t frames) {
 
 class MusicLoop : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { music = new Pcm(LoadSound(ReadWholeFile(DataFolder() + "/music"))); }
+  static void SetUpTestSuite() { music = new Pcm(LoadSound(GameFile::MusicLoop)); }
   static void TearDownTestSuite() {
     delete music;
     music = nullptr;
@@ -108,8 +109,8 @@ class MusicLoop : public ::testing::Test {
 Pcm* MusicLoop::music = nullptr;
 
 TEST(MusicFile, NamesTheBundledLoopWithoutALineEnd) {
-  const std::string text = ReadWholeFile(DataFolder() + "/music");
-  EXPECT_EQ(text, "res/loop.wav");
+  const std::string text = ReadWholeFile(DataFolder() + "/" + GameFilePath(GameFile::DefaultMusic));
+  EXPECT_EQ(text, GameFilePath(GameFile::MusicLoop));
   EXPECT_TRUE(LoadSound(text).loaded) << "the file it names does not decode";
 }
 
@@ -119,6 +120,8 @@ TEST_F(MusicLoop, IsStereoPcmOfAtLeastThirtySeconds) {
   EXPECT_EQ(music->rate, 44100);
   EXPECT_EQ(music->channels, 2);
   EXPECT_GE(Milliseconds(*music), 30000);
+  // Decoded to the very frame the generator made: a frame more or less would be a gap or a cut at each pass.
+  EXPECT_EQ(music->Frames(), static_cast<std::size_t>(LoopFrames));
 }
 
 TEST_F(MusicLoop, IsAudibleAndNotClipped) {

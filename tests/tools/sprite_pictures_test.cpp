@@ -2,11 +2,14 @@
 // game shows, edges blended toward the board rather than white, and eight kinds told apart by shape and colour.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "res_files.h"
 
@@ -16,14 +19,15 @@ constexpr std::uint32_t White = 0xFFFFFF;
 constexpr int Shown = GemShownSize;
 
 struct GemCase {
-  const char* name;
-  const char* shape;
+  GameFile file;
+  const char* shape;  // the row's own words, for the messages
 };
 
-const GemCase gemCases[] = {
-    {"diamond0", "round"},   {"diamond1", "square"}, {"diamond2", "diamond"}, {"diamond3", "triangle"},
-    {"diamond4", "hexagon"}, {"diamond5", "star"},   {"diamond6", "drop"},    {"diamond7", "heart"},
-};
+const auto gemCases = [] {
+  std::array<GemCase, GemKindCount> cases{};
+  for (int kind = 0; kind < GemKindCount; ++kind) cases[kind] = {GemFile(kind), GameFileOf(GemFile(kind)).what};
+  return cases;
+}();
 
 // 1 for every white pixel that can be reached from the picture's border through white pixels.
 std::vector<int> OutsideWhite(const Image& image) {
@@ -103,13 +107,14 @@ Rgb MeanDrawn(const Image& image) {
 
 // The board cell colours, read from the background picture itself: cells (0, 0) and (1, 0).
 std::uint32_t CellColour(int column) {
-  return LoadPicture("background").At(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize / 2);
+  return LoadPicture(GameFile::Background)
+      .At(BoardOriginX + CellSize * column + CellSize / 2, BoardOriginY + CellSize / 2);
 }
 
 TEST(GemPictures, WhiteOnlyOutsideTheShape) {
   for (const auto& c : gemCases) {
-    const Image gem = LoadPicture(c.name);
-    ASSERT_EQ(gem.width, GemPictureSize) << c.name;
+    const Image gem = LoadPicture(c.file);
+    ASSERT_EQ(gem.width, GemPictureSize) << c.shape;
     const std::vector<int> outside = OutsideWhite(gem);
     int holes = 0;
     for (std::size_t i = 0; i < gem.pixels.size(); ++i) holes += gem.pixels[i] == White && !outside[i];
@@ -120,7 +125,7 @@ TEST(GemPictures, WhiteOnlyOutsideTheShape) {
 
 TEST(GemPictures, ShapeStaysInsideTheShownSquareWithAMargin) {
   for (const auto& c : gemCases) {
-    const Image gem = LoadPicture(c.name);
+    const Image gem = LoadPicture(c.file);
     int drawn = 0, outsideMargin = 0;
     for (int y = 0; y < gem.height; ++y)
       for (int x = 0; x < gem.width; ++x) {
@@ -138,7 +143,7 @@ TEST(GemPictures, ShapeStaysInsideTheShownSquareWithAMargin) {
 TEST(GemPictures, RimBlendsTowardTheBoardNotWhite) {
   const double cellLuma = (Luma(CellColour(0)) + Luma(CellColour(1))) / 2;
   for (const auto& c : gemCases) {
-    const std::vector<std::uint32_t> rim = RimPixels(LoadPicture(c.name));
+    const std::vector<std::uint32_t> rim = RimPixels(LoadPicture(c.file));
     ASSERT_FALSE(rim.empty()) << c.shape;
     double brightest = 0, sum = 0;
     for (const auto p : rim) brightest = std::max(brightest, Luma(p)), sum += Luma(p);
@@ -150,7 +155,7 @@ TEST(GemPictures, RimBlendsTowardTheBoardNotWhite) {
 
 TEST(GemPictures, ShadedWithAHighlightBelowTheKey) {
   for (const auto& c : gemCases) {
-    const Image gem = LoadPicture(c.name);
+    const Image gem = LoadPicture(c.file);
     double lightest = 0, darkest = 255;
     for (const auto p : gem.pixels) {
       if (p == White) continue;
@@ -166,7 +171,7 @@ TEST(GemPictures, ShadedWithAHighlightBelowTheKey) {
 
 TEST(GemPictures, KindsDifferInShapeAndColour) {
   std::vector<Image> gems;
-  for (const auto& c : gemCases) gems.push_back(LoadPicture(c.name));
+  for (const auto& c : gemCases) gems.push_back(LoadPicture(c.file));
   for (std::size_t a = 0; a < gems.size(); ++a)
     for (std::size_t b = a + 1; b < gems.size(); ++b) {
       int differ = 0, either = 0;
@@ -184,7 +189,7 @@ TEST(GemPictures, KindsDifferInShapeAndColour) {
 }
 
 TEST(MarkPicture, FrameAroundAWhiteMiddle) {
-  const Image mark = LoadPicture("mark");
+  const Image mark = LoadPicture(GameFile::Mark);
   ASSERT_EQ(mark.width, MarkPictureSize);
   // The gem shows through the middle: everything 14 px in from the edge is the key.
   for (int y = 14; y < MarkPictureSize - 14; ++y)
@@ -202,7 +207,7 @@ TEST(MarkPicture, FrameAroundAWhiteMiddle) {
 }
 
 TEST(MarkPicture, HasDarkAndLightPartsSoItReadsOnEveryGem) {
-  const Image mark = LoadPicture("mark");
+  const Image mark = LoadPicture(GameFile::Mark);
   int dark = 0, light = 0;
   for (int x = 12; x < 65; ++x)
     for (int depth = 0; depth < 7; ++depth) {

@@ -1,0 +1,99 @@
+#include "display/frame_scene.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/board_drawing.h"
+#include "game/screen_layout.h"
+#include "platform/screen/text.h"
+
+namespace {
+
+// The zoomed board grows from and shrinks to its top-left corner: it never reaches left of or above it.
+constexpr SurfaceRect ZoomArea{BoardOriginX, BoardOriginY, ScreenWidth, ScreenHeight};
+
+FrameScene SceneOf(const Board& board, BoardPose pose, int size, const HudText& hud) {
+  FrameScene scene{};
+  std::memcpy(scene.cells, board.cells, sizeof scene.cells);
+  scene.pose = pose;
+  scene.size = size;
+  scene.column = -1;
+  scene.row = -1;
+  scene.hud = hud;
+  return scene;
+}
+
+// The side of a cell's gem: the whole cell, or the shrinking size.
+int GemSide(const FrameScene& scene, int index) {
+  return scene.pose == BoardPose::Vanishing && scene.shrinking.flags[index] != 0 ? scene.size : CellSize;
+}
+
+bool SameLine(const HudText& a, const HudText& b, int line) {
+  return a.length[line] == b.length[line] && std::memcmp(a.line[line], b.line[line], a.length[line]) == 0;
+}
+
+}  // namespace
+
+FrameScene FrameSceneStill(const Board& board, std::int32_t column, std::int32_t row, const HudText& hud) {
+  FrameScene scene = SceneOf(board, BoardPose::Still, CellSize, hud);
+  scene.column = column;
+  scene.row = row;
+  return scene;
+}
+
+FrameScene FrameSceneVanishing(const Board& board, int size, const HudText& hud) {
+  FrameScene scene = SceneOf(board, BoardPose::Vanishing, size, hud);
+  board.MarkMatches(scene.shrinking);
+  return scene;
+}
+
+FrameScene FrameSceneZoomed(const Board& board, unsigned step, const HudText& hud) {
+  return SceneOf(board, BoardPose::Zoomed, static_cast<int>(step), hud);
+}
+
+bool FrameSceneMarkBox(const FrameScene& scene, SurfaceRect& box) {
+  if (scene.column == -1 && scene.row == -1) return false;
+  // In 64 bits: a selection far off the board must not wrap into a box that looks inside.
+  const std::int64_t left = BoardOriginX + static_cast<std::int64_t>(CellSize) * scene.column + MarkOffset;
+  const std::int64_t top = BoardOriginY + static_cast<std::int64_t>(CellSize) * scene.row + MarkOffset;
+  if (left < 0 || top < 0 || left + MarkPictureSize > ScreenWidth || top + MarkPictureSize > ScreenHeight) return false;
+  box = SurfaceRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(left) + MarkPictureSize,
+                    static_cast<int>(top) + MarkPictureSize};
+  return true;
+}
+
+bool SurfaceRectsMeet(const SurfaceRect& a, const SurfaceRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void FrameDamageWhole(FrameDamage& damage) {
+  damage.rects[0] = SurfaceRect{0, 0, ScreenWidth, ScreenHeight};
+  damage.count = 1;
+  for (std::int32_t& line : damage.hudLines) line = 1;
+}
+
+void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage) {
+  damage.count = 0;
+  if (shown.pose == BoardPose::Zoomed || next.pose == BoardPose::Zoomed) {
+    damage.rects[damage.count++] = ZoomArea;
+  } else {
+    for (int index = 0; index < CellCount; ++index) {
+      if (shown.cells[index] == next.cells[index] && GemSide(shown, index) == GemSide(next, index)) continue;
+      damage.rects[damage.count++] = BoardCellRect(BoardOriginX, BoardOriginY, index);
+    }
+  }
+  if (shown.column != next.column || shown.row != next.row) {
+    SurfaceRect box{};
+    if (FrameSceneMarkBox(shown, box)) damage.rects[damage.count++] = box;
+    if (FrameSceneMarkBox(next, box)) damage.rects[damage.count++] = box;
+  }
+  for (int line = 0; line < HudLineCount; ++line) {
+    damage.hudLines[line] = 0;
+    if (SameLine(shown.hud, next.hud, line)) continue;
+    const int widest = font == nullptr ? 0
+                                       : std::max(FontMeasure(*font, shown.hud.line[line], shown.hud.length[line]),
+                                                  FontMeasure(*font, next.hud.line[line], next.hud.length[line]));
+    damage.rects[damage.count++] = HudBox(line, widest);
+    damage.hudLines[line] = 1;
+  }
+}
