@@ -77,6 +77,17 @@ class SoundServerGame : public ::testing::Test {
     return false;
   }
 
+  // The level of a stream once it is heard at all: a new stream sounds after the null sink's latency
+  // (about 1 s, more on a loaded machine).
+  double HeardLevel(int stream) {
+    SoundServer::Level level;
+    for (auto deadline = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < deadline;) {
+      level = sound.Record(stream, 0.6);
+      if (level.rms > 0.01) return sound.Record(stream, 0.6).rms;
+    }
+    return level.rms;
+  }
+
   void Keys(const std::string& window, const std::string& keys) {
     Capture("DISPLAY=" + server.display + " xdotool windowfocus --sync " + window + " key " + keys + " 2>&1");
   }
@@ -111,8 +122,7 @@ TEST_F(SoundServerGame, VolumeKeysMoveThisRunsMusicOnlyAndNothingIsKept) {
                   "'stream-properties=props,media.role=game,media.name=Other'");
   const int otherStream = sound.StreamNamed("Other", 10000ms, "application.name");
   ASSERT_GE(otherStream, 0) << "the other program's stream never came";
-  std::this_thread::sleep_for(1500ms);  // a new stream is heard after the null sink's latency, about 1 s
-  const double otherBefore = sound.Record(otherStream, 0.6).rms;
+  const double otherBefore = HeardLevel(otherStream);
   ASSERT_GT(otherBefore, 0.1);
 
   double musicFull = 0, clicksFull = 0;
@@ -122,7 +132,7 @@ TEST_F(SoundServerGame, VolumeKeysMoveThisRunsMusicOnlyAndNothingIsKept) {
     ASSERT_FALSE(window.empty());
     const int music = sound.StreamNamed("Music", 10000ms);
     ASSERT_GE(music, 0) << "no stream named Music";
-    musicFull = sound.Record(music, 0.6).rms;
+    musicFull = HeardLevel(music);
     EXPECT_NEAR(musicFull, MusicValue / 32768.0, 0.02) << "the music at full volume";
     clicksFull = ClickPeak();
     EXPECT_NEAR(clicksFull, ClickValue / 32768.0, 0.01) << "the clicks at full volume";
@@ -140,7 +150,7 @@ TEST_F(SoundServerGame, VolumeKeysMoveThisRunsMusicOnlyAndNothingIsKept) {
   ASSERT_FALSE(window.empty());
   const int music = sound.StreamNamed("Music", 10000ms);
   ASSERT_GE(music, 0);
-  EXPECT_NEAR(sound.Record(music, 0.6).rms, musicFull, musicFull * 0.05) << "the next game's music starts full";
+  EXPECT_NEAR(HeardLevel(music), musicFull, musicFull * 0.05) << "the next game's music starts full";
   EXPECT_NEAR(ClickPeak(), clicksFull, clicksFull * 0.05) << "the next game's clicks start full";
   EXPECT_NEAR(sound.Record(otherStream, 0.6).rms, otherBefore, otherBefore * 0.05) << "the other program";
   EXPECT_EQ(sound.VolumeOf(otherStream), "100%");
