@@ -18,6 +18,10 @@ floor_source="${FLOOR_SOURCE:-$root/../shared/floor/floor.c}"
 game="$build/app/tessaly"
 data="$build/share/tessaly"
 [ -x "$game" ] || { echo "sound_server_figures: $game is missing (cmake --build --preset release)" >&2; exit 1; }
+# The music the game plays by default: the first line of the data folder's "music", relative to it.
+music=$(head -n 1 "$data/music")
+case "$music" in /*) ;; *) music="$data/$music" ;; esac
+[ -r "$music" ] || { echo "sound_server_figures: no default music at $music" >&2; exit 1; }
 [ -r "$floor_source" ] || { echo "sound_server_figures: no floor program at $floor_source (FLOOR_SOURCE)" >&2; exit 1; }
 for tool in pulseaudio pactl gst-launch-1.0 Xvfb xdotool xwininfo cc; do
   command -v "$tool" >/dev/null || { echo "sound_server_figures: $tool is missing (scripts/setup test)" >&2; exit 1; }
@@ -100,7 +104,7 @@ run_reference() {
   start_x
   "$work/floor" idle 20 >/dev/null &
   floor=$!
-  gst-launch-1.0 -q playbin "uri=file://$data/res/loop.wav" >/dev/null 2>&1 &
+  gst-launch-1.0 -q playbin "uri=file://$music" >/dev/null 2>&1 &
   player=$!
   pids="$floor $player"
   # columns: the player, the floor + X, the daemon, wake-ups of the player and of the daemon, all
