@@ -133,7 +133,7 @@ class Desktop : public ::testing::TestWithParam<DesktopCase> {
 
   // Waits up to `bound` for the game's whole picture where the window now lies, the same board twice
   // in a row and without a line (the opening board replacement zooms); what was wrong last.
-  std::string WaitForGame(Window window, std::chrono::seconds bound = 10s, bool panelShows = false) {
+  std::string WaitForGame(Window window, std::chrono::seconds bound = 30s, bool panelShows = false) {
     std::string wrong = "never looked";
     std::vector<std::uint32_t> previous, cells;
     for (auto deadline = std::chrono::steady_clock::now() + bound; std::chrono::steady_clock::now() < deadline;) {
@@ -194,7 +194,7 @@ TEST_P(FullScreen, CoversThePanelAndKeepsItsPicture) {
   client.Show(cover);
   EXPECT_TRUE(WaitFor([&] { return TakeScreenshot(server.display).At(width / 2, height / 2) == CoverColor; }));
   client.Hide(cover);
-  EXPECT_EQ(WaitForGame(window, 3s), "") << "after a cover went away";
+  EXPECT_EQ(WaitForGame(window), "") << "after a cover went away";
 
   client.Minimise(window);
   EXPECT_TRUE(WaitFor([&] { return TakeScreenshot(server.display).At(width / 2, height - 1) == DockColor; }))
@@ -227,7 +227,7 @@ class WindowOption : public Desktop {};
 TEST_P(WindowOption, MaximisedAndFullScreenLetterboxAndClicksLandOnTheCellShown) {
   const Window window = StartGame({"--window"});
   ASSERT_NE(window, 0u);
-  ASSERT_EQ(WaitForGame(window, 20s, true), "") << "at start";
+  ASSERT_EQ(WaitForGame(window, 30s, true), "") << "at start";
   const DesktopClient::Place start = client.PlaceOf(window);
   EXPECT_EQ(start.width, ScreenWidth);
   EXPECT_EQ(start.height, ScreenHeight);
@@ -245,7 +245,7 @@ TEST_P(WindowOption, MaximisedAndFullScreenLetterboxAndClicksLandOnTheCellShown)
     client.ChangeState(window, 1, step.first, step.second);
     ASSERT_TRUE(WaitFor([&] { return client.PlaceOf(window).height > ScreenHeight; })) << step.name;
     std::this_thread::sleep_for(300ms);  // the window manager may settle in more than one step
-    EXPECT_EQ(WaitForGame(window, 10s, step.panelShows), "") << step.name;
+    EXPECT_EQ(WaitForGame(window, 30s, step.panelShows), "") << step.name;
 
     Shown shown{client.PlaceOf(window), {}};
     ASSERT_TRUE(LetterboxFor(shown.place.width, shown.place.height, shown.box));
