@@ -34,12 +34,17 @@ struct WindowState {
   int queueCount;
   std::int32_t pumpTaken;         // flag: this round of peeks has taken the system's events already
   std::int32_t pumpedSincePresent;  // flag: a peek took them since the last present
+  std::int32_t closeWaiting;  // flag beside the queue: a close is never lost to a full one
   Timer timers[TimerCapacity];
 };
 
 WindowState state{};
 
 void QueuePush(const Message& message) {
+  if (message.kind == MessageKind::Close) {
+    state.closeWaiting = 1;
+    return;
+  }
   if (state.queueCount == QueueCapacity) return;  // full: the newest input is lost, never an old one
   state.queue[(state.queueFirst + state.queueCount) % QueueCapacity] = message;
   ++state.queueCount;
@@ -264,6 +269,11 @@ bool WindowPeekMessage(Message& message) {
     message = state.queue[state.queueFirst];
     state.queueFirst = (state.queueFirst + 1) % QueueCapacity;
     --state.queueCount;
+    return true;
+  }
+  if (state.closeWaiting != 0) {  // after the input that came before it, before any tick
+    state.closeWaiting = 0;
+    message = Message{MessageKind::Close, 0, 0, 0, 0};
     return true;
   }
   for (Timer& timer : state.timers) {
