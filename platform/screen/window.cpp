@@ -214,6 +214,7 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);
+  DisplayLossWatchEndSignals();
   ProcessCatchEndSignals(true);
   return true;
 }
