@@ -3,7 +3,9 @@
 #include <gst/audio/streamvolume.h>
 #include <gst/gst.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
@@ -43,11 +45,19 @@ std::int32_t GstReady() {
 // has begun.
 std::mutex passLock;
 bool stopping = false;
+std::condition_variable stopAsked;
+// A file of a few samples asked for its next pass thousands of times a second (a one-sample WAV kept a
+// core busy); no pass is shorter than this, which a loop of music never notices.
+constexpr auto ShortestPass = std::chrono::milliseconds(100);
+std::chrono::steady_clock::time_point passBegan;
 
-// Streaming thread: the next pass of a file begins without a gap.
+// Streaming thread: the next pass of a file begins without a gap, but not before ShortestPass.
 void OnAboutToFinish(GstElement* playbin, gpointer) {
-  const std::lock_guard<std::mutex> guard(passLock);
-  if (!stopping) g_object_set(playbin, "uri", music.uri, nullptr);
+  std::unique_lock<std::mutex> guard(passLock);
+  stopAsked.wait_until(guard, passBegan + ShortestPass, [] { return stopping; });
+  if (stopping) return;
+  g_object_set(playbin, "uri", music.uri, nullptr);
+  passBegan = std::chrono::steady_clock::now();
 }
 
 // The pipeline to NULL with no new pass asked for meanwhile.
@@ -56,6 +66,7 @@ void SetNull() {
     const std::lock_guard<std::mutex> guard(passLock);
     stopping = true;
   }
+  stopAsked.notify_all();
   gst_element_set_state(music.playbin, GST_STATE_NULL);
   const std::lock_guard<std::mutex> guard(passLock);
   stopping = false;
@@ -72,6 +83,10 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer) {
 std::int32_t BeginOpen() {
   music.playing = 0;
   music.opening = 1;
+  {
+    const std::lock_guard<std::mutex> guard(passLock);
+    passBegan = std::chrono::steady_clock::now();
+  }
   GstStateChangeReturn result = gst_element_set_state(music.playbin, GST_STATE_PAUSED);
   if (result == GST_STATE_CHANGE_FAILURE) {
     music.opening = 0;

@@ -135,6 +135,23 @@ TEST_P(LoopingFile, OneSecondStillPlaysAfterThree) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoopingFile, ::testing::ValuesIn(FileCases), RowName<FileCase>);
 
+// A file of one sample, or of 10 ms, as the music: its passes come at most ten a second (each asked for
+// at once, they kept a core busy), and it still plays.
+TEST_F(MusicPlay, ATinyFileLoopsAtABoundedRate) {
+  for (const std::int32_t frames : {1, 441}) {
+    WriteLevelWav("tiny.wav", frames, 3000);
+    Audio::Start("tiny.wav\n");
+    ASSERT_EQ(Audio::MusicPlaying(), 1) << frames;
+    RunFrames(200);
+    MusicResetProbe();
+    RunFrames(1000);
+    const std::uint64_t passes = MusicReadProbe().frames / static_cast<std::uint64_t>(frames);
+    EXPECT_GE(passes, 2u) << frames << " frames: still looping";
+    EXPECT_LE(passes, 15u) << frames << " frames";
+    Audio::Free();
+  }
+}
+
 struct SilentCase {
   const char* name;
   std::int32_t server;           // 0: nobody listens on the port
