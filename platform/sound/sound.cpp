@@ -83,7 +83,10 @@ SoundSample SoundLoad(const char* path) {
     std::fclose(stream);
     return {0};
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);  // 1: closes the file; reads WAV or Ogg by content
+  // Reads WAV or Ogg by content. The file is closed here, not by the mixer: asked to, it left the file
+  // open after an Ogg it could not read (72 bytes leaked, found by the fuzzer).
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
   if (chunk == nullptr) return {0};
   std::int32_t index = ++sound.sampleCount;
   sound.chunks[index] = chunk;
