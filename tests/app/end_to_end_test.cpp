@@ -369,6 +369,46 @@ TEST_P(GameEnds, AfterAScoringMoveTheScoreIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, GameEnds, ::testing::ValuesIn(DisplayEnds), RowName<DisplayEnd>);
 
+// The same ends a quarter of a second after a scoring move, while its gems vanish: the cascade, which
+// needs no display, is played out and scored before the score is kept. A stopped X server holds the frame
+// loop in a call for good; an end signal then still keeps the score and ends the game within seconds.
+const DisplayEnd EndsWhileGemsVanish[] = {
+    DisplayEnds[0],
+    DisplayEnds[1],
+    {"XServerStoppedThenTerm",
+     [](XServer& server, pid_t game, const std::string&) {
+       kill(server.pid, SIGSTOP);
+       std::this_thread::sleep_for(500ms);
+       kill(game, SIGTERM);
+     },
+     1, "the display does not answer"},
+};
+
+class CascadeEnds : public EndToEnd, public ::testing::WithParamInterface<DisplayEnd> {};
+
+TEST_P(CascadeEnds, WhileGemsVanishTheMoveStillScores) {
+  const DisplayEnd& row = GetParam();
+  StartGame([this] { SayIntoFile(); });
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  Board board;
+  Screenshot shot;
+  ASSERT_TRUE(WaitForStillBoard(board, shot));
+  Move move;
+  ASSERT_TRUE(FindMove(board, true, move));
+  const std::string window = GameWindow(server.display);
+  ASSERT_FALSE(window.empty());
+  Click(move.column, move.row);
+  Click(move.toColumn, move.toRow);
+  std::this_thread::sleep_for(150ms);  // 0.25 s after the move, inside the vanishing run of 0.75 s
+  row.end(server, game.pid, window);
+  EXPECT_EQ(game.WaitForExit(30s), row.status);
+  if (server.pid > 0) kill(server.pid, SIGCONT);
+  EXPECT_GT(std::atoi(folder.Read("result").c_str()), 0) << '"' << folder.Read("result") << "\": the move's points";
+  EXPECT_NE(folder.Read("said").find(row.said), std::string::npos) << folder.Read("said");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CascadeEnds, ::testing::ValuesIn(EndsWhileGemsVanish), RowName<DisplayEnd>);
+
 // Standard error closed, or a pipe nobody reads, while libraries have much to say (the music's warnings):
 // the game plays and ends as always.
 struct ClosedError {
