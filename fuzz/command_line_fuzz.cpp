@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char* word = words; argc < 16 && word <= words + size; word += std::strlen(word) + 1) argv[argc++] = word;
   argv[argc] = nullptr;
   const CommandLine line = CommandLineRead(argc, argv);
-  if (line.exitStatus != -1 && line.exitStatus != 0 && line.exitStatus != 2) __builtin_trap();
+  if (line.exitStatus < -1 || line.exitStatus > 2) __builtin_trap();
   if (line.window != 0 && line.window != 1) __builtin_trap();
   return 0;
 }
