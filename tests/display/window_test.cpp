@@ -92,6 +92,29 @@ TEST_F(QueueTest, ACloseBehindAFullQueueIsNeverDropped) {
   }
 }
 
+// Once the window has closed (the results shown, the score kept), an end signal ends the process as the
+// close would have, with status 0; before the window ever opened it ends it by the signal.
+TEST(EndSignal, AfterTheWindowClosedExitsAsAfterAClose) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        if (!WindowOpen("Quillmark Tessaly")) _exit(3);
+        WindowClose();
+        raise(SIGTERM);
+        _exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        raise(SIGTERM);
+        _exit(4);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST_F(QueueTest, TheNextTickFallsDueAFullPeriodAfterOneIsHandedOut) {
   WindowStartTimer(1, 10);
   ClockAdvance(17);  // due at 1010, handed out at 1017
