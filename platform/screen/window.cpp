@@ -1,5 +1,6 @@
 #include "platform/screen/window.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "platform/screen/display_loss.h"
@@ -39,6 +40,7 @@ struct WindowState {
 };
 
 WindowState state{};
+std::int32_t displayReached = 0;  // flag: the last WindowOpen got past the driver's check
 
 void QueuePush(const Message& message) {
   if (message.kind == MessageKind::Close) {
@@ -193,10 +195,12 @@ bool WindowConnect() {
 bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) {
   if (state.window != nullptr) return true;
   if (!WindowConnect()) return false;
+  displayReached = 0;
   if (!DriverShowsAPerson()) {
     WindowClose();
     return false;
   }
+  displayReached = 1;
   SDL_Rect desktop{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
     desktop = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
@@ -206,6 +210,8 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
                                   (windowed != 0 ? 0 : SDL_WINDOW_BORDERLESS) | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
   if (state.window == nullptr || !PresentStart(state.window)) {
+    // A display is there but cannot take the window (an 8-bit screen, say): the library says why.
+    std::fprintf(stderr, "tessaly: the display cannot show the game's window: %s\n", SDL_GetError());
     WindowClose();
     return false;
   }
@@ -227,6 +233,8 @@ void WindowClose() {
   state = WindowState{};
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+bool WindowDisplayReached() { return displayReached != 0; }
 
 bool WindowIsOpen() { return state.window != nullptr; }
 

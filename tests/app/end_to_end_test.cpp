@@ -268,6 +268,27 @@ TEST(WindowOption, PlaysInA1024By768Window) {
   EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
 }
 
+// A display that cannot take the game's window (an 8-bit screen): the game says what the display refused,
+// not that there is none, and ends with status 1.
+TEST(EightBitScreen, TheGameSaysWhyTheDisplayRefusedItsWindow) {
+  XServer server("1024x768x8");
+  ASSERT_FALSE(server.display.empty());
+  PlayFolder folder{play::SavePictures};
+  GameProcess game;
+  game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [&] {
+    folder.SetGameEnvironment();
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_VIDEODRIVER");
+    std::freopen((folder.Path() + "/said").c_str(), "w", stderr);
+  });
+  ASSERT_TRUE(CloseIntroduction(server.display));
+  EXPECT_EQ(game.WaitForExit(30s), 1);
+  const std::string said = folder.Read("said");
+  EXPECT_NE(said.find("the display cannot show the game's window: "), std::string::npos) << said;
+  EXPECT_EQ(said.find("no display?"), std::string::npos) << said;
+}
+
 // Names that lead to something other than a regular file: the game reads each as missing, so it starts
 // (or says why it cannot and exits) in seconds, and Q or SIGTERM ends it.
 struct OddFile {
