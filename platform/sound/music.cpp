@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include "platform/sound/wav_header.h"
 #include "platform/system/regular_file.h"
 #include "platform/test_doors_internal.h"
 
@@ -175,12 +177,25 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
   return 1;
 }
 
+// The file's head as the click check reads it (platform/sound/wav_header.h).
+bool IsSoundlessWav(const char* path) {
+  std::FILE* stream = RegularFileOpenStream(path);
+  if (stream == nullptr) return false;
+  static unsigned char head[WavHeadBytes];  // the game's thread only
+  const std::size_t got = std::fread(head, 1, sizeof head, stream);
+  const long fileBytes = std::fseek(stream, 0, SEEK_END) == 0 ? std::ftell(stream) : -1;
+  std::fclose(stream);
+  return fileBytes >= 0 && WavHeaderCheck(head, got, static_cast<std::uint64_t>(fileBytes)).soundless != 0;
+}
+
 }  // namespace
 
 std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs) {
   if (path == nullptr || path[0] == '\0' || !GstReady()) return 0;
   // The pipeline's own open of a FIFO blocks the state change, and with it the game, for good.
   if (!RegularFileReadable(path)) return 0;
+  // A WAV without a frame never prerolls: the open would wait out its whole bound.
+  if (IsSoundlessWav(path)) return 0;
   gchar* uri = gst_filename_to_uri(path, nullptr);
   if (uri == nullptr) return 0;
   std::int32_t opened = Open(uri, 1, boundMs);

@@ -14,13 +14,13 @@ std::uint32_t Little(const unsigned char* at, int bytes) {
   return value;
 }
 
-WavVerdict Refused(const char* reason) { return WavVerdict{0, reason}; }
+WavVerdict Refused(const char* reason) { return WavVerdict{0, reason, 0}; }
 
 }  // namespace
 
 WavVerdict WavHeaderCheck(const unsigned char* head, std::size_t headBytes, std::uint64_t fileBytes) {
   if (headBytes > fileBytes) headBytes = static_cast<std::size_t>(fileBytes);
-  if (headBytes >= 4 && std::memcmp(head, "OggS", 4) == 0) return WavVerdict{1, nullptr};
+  if (headBytes >= 4 && std::memcmp(head, "OggS", 4) == 0) return WavVerdict{1, nullptr, 0};
   if (headBytes < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
     return Refused("not a WAV or Ogg sound");
   }
@@ -51,8 +51,9 @@ WavVerdict WavHeaderCheck(const unsigned char* head, std::size_t headBytes, std:
       const std::uint64_t frames = size / blockBytes;
       // The mixer's conversion: each frame becomes DeviceRate / rate frames of 4 bytes, rounded up.
       const std::uint64_t converted = (frames * DeviceRate + rate - 1) / rate * DeviceFrameBytes;
-      if (converted > WavLargestConverted) return Refused("it is too long for a click");
-      return WavVerdict{1, nullptr};
+      const std::int32_t soundless = frames == 0 ? 1 : 0;
+      if (converted > WavLargestConverted) return WavVerdict{0, "it is too long for a click", soundless};
+      return WavVerdict{1, nullptr, soundless};
     }
     at = body + size + (size & 1);
   }

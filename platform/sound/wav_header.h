@@ -15,8 +15,9 @@ inline constexpr std::uint32_t WavHighestRate = 192000;
 inline constexpr std::uint64_t WavLargestConverted = 16u << 20;
 
 struct WavVerdict {
-  std::int32_t fits;   // 1: the mixer may read the file
-  const char* reason;  // why not, for a message; null when it fits
+  std::int32_t fits;       // 1: the mixer may read the file
+  const char* reason;      // why not, for a message; null when it fits
+  std::int32_t soundless;  // 1: a WAV whose data chunk holds no whole frame (fits says nothing of it)
 };
 
 // `head` holds the first `headBytes` bytes of a file of `fileBytes` bytes. An Ogg file (told by its

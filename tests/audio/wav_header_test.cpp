@@ -21,6 +21,8 @@ TEST(WavHeader, RefusesWhatTheMixerCannotTakeSafely) {
     const WavVerdict verdict = Check(WavBytes(row.fields));
     EXPECT_EQ(verdict.fits, row.fits) << row.name << ": " << (verdict.reason != nullptr ? verdict.reason : "");
     EXPECT_EQ(verdict.reason == nullptr, row.fits == 1) << row.name;
+    EXPECT_EQ(verdict.soundless, row.fields.claimedData < row.fields.channels * row.fields.bits / 8u ? 1 : 0)
+        << row.name;
   }
 }
 
