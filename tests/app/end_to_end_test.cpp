@@ -477,8 +477,20 @@ TEST_P(StandardError, LeftClosedTheGamePlaysAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, StandardError, ::testing::ValuesIn(ClosedErrors), RowName<ClosedError>);
 
-// Ending while an internet stream plays: a clean exit, the sanitizer build's leak check included.
-TEST_F(EndToEnd, EndingWhileAStreamPlaysExitsCleanly) {
+// Ending while an internet stream plays: a clean exit, the sanitizer build's leak check included, with
+// the test suite's options and with none at all (the game run by hand: the build's own defaults).
+struct StreamEnd {
+  const char* name;
+  bool sanitizerOptionsUnset;
+};
+
+void PrintTo(const StreamEnd& row, std::ostream* out) { *out << row.name; }
+
+class EndingWhileAStreamPlays : public EndToEnd, public ::testing::WithParamInterface<StreamEnd> {};
+
+const StreamEnd StreamEnds[] = {{"TheTestSuitesOptions", false}, {"TheBuildsOwnDefaults", true}};
+
+TEST_P(EndingWhileAStreamPlays, ExitsCleanly) {
   WriteLevelWav((folder.path / "tone.wav").string(), 44100, 8000);
   LoopbackServer::Options options;
   options.body = folder.Read("tone.wav");
@@ -486,9 +498,13 @@ TEST_F(EndToEnd, EndingWhileAStreamPlaysExitsCleanly) {
   options.repeatBody = 1;
   LoopbackServer station(options);
   folder.Write("music", station.Url("/stream") + "\n");
-  StartGame([] {
+  const bool unsetOptions = GetParam().sanitizerOptionsUnset;
+  StartGame([unsetOptions] {
     for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(name);
+    if (unsetOptions) {
+      for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) unsetenv(name);
+    }
   });
   ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
   Board board;
@@ -499,6 +515,8 @@ TEST_F(EndToEnd, EndingWhileAStreamPlaysExitsCleanly) {
   EXPECT_EQ(game.WaitForExit(60s), 0);
   EXPECT_EQ(folder.Read("result"), "0 (Level 1)");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndingWhileAStreamPlays, ::testing::ValuesIn(StreamEnds), RowName<StreamEnd>);
 
 }  // namespace
 

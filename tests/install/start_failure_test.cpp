@@ -141,6 +141,8 @@ const RefusedHomeCase refusedHomeCases[] = {
     {"ALinkLoop", 0, "Too many levels of symbolic links"},
 };
 
+void PrintTo(const RefusedHomeCase& row, std::ostream* out) { *out << row.name; }
+
 class RefusedDataHome : public ::testing::TestWithParam<RefusedHomeCase> {};
 
 TEST_P(RefusedDataHome, IsSaidAtStartAndNothingIsMade) {
