@@ -280,7 +280,7 @@ TEST(EightBitScreen, TheGameSaysWhyTheDisplayRefusedItsWindow) {
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
-    std::freopen((folder.Path() + "/said").c_str(), "w", stderr);
+    if (std::freopen((folder.Path() + "/said").c_str(), "w", stderr) == nullptr) _exit(126);
   });
   ASSERT_TRUE(CloseIntroduction(server.display));
   EXPECT_EQ(game.WaitForExit(30s), 1);

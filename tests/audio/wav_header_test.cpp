@@ -51,8 +51,6 @@ TEST(WavHeader, ChunkLayoutsAndOtherFormats) {
   for (const auto& row : rows) EXPECT_EQ(Check(row.bytes).fits, row.fits) << row.name;
 }
 
-void PrintTo(const OddSound& row, std::ostream* out) { *out << row.name; }
-
 class RefusedSample : public ::testing::TestWithParam<OddSound> {
  protected:
   void SetUp() override { UseHeadlessAudio(); }
