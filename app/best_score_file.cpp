@@ -22,7 +22,15 @@ std::int32_t ReadLeadingInteger(const char* text) {
 
 bool BestScoreFileOpen(const char* path, BestScoreFile& file) {
   file = BestScoreFile{};
-  if (!LockedFileOpen(path, file.locked)) return false;
+  if (!LockedFileOpen(path, file.locked)) {
+    // Missing (the results screen never creates it) or left alone on purpose: nothing to say.
+    if (errno == EWOULDBLOCK) {
+      std::fprintf(stderr, "tessaly: \"%s\" is locked by another program: the best score is not kept\n", path);
+    } else if (errno != 0 && errno != ENOENT) {
+      std::fprintf(stderr, "tessaly: the best score cannot be kept in \"%s\": %s\n", path, std::strerror(errno));
+    }
+    return false;
+  }
   PreviousResult& previous = file.previous;
   LockedFileRead(file.locked, previous.text, sizeof previous.text - 1);
   previous.length = std::strlen(previous.text);  // up to the first zero byte

@@ -27,7 +27,8 @@ struct BestScoreFile {
 // 32 bits wrap instead of overflowing.
 std::int32_t ReadLeadingInteger(const char* text);
 
-// Opens, locks and reads the file. False, with nothing left open, when LockedFileOpen refuses it.
+// Opens, locks and reads the file. False, with nothing left open, when LockedFileOpen refuses it; said on
+// standard error unless the file is missing or left alone on purpose.
 bool BestScoreFileOpen(const char* path, BestScoreFile& file);
 void BestScoreFileClose(BestScoreFile& file);
 

@@ -2,7 +2,9 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +21,14 @@ constexpr const char* Help =
     "The best score and the music setting are kept in ${XDG_DATA_HOME:-~/.local/share}/tessaly;\n"
     "TESSALY_DATA_DIR names another folder of pictures and sounds.\n";
 
+// --help and --version end here: what could not be written (a full disk, a closed pipe) is an error, as
+// GNU programs make it.
+int Printed() {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fprintf(stderr, "tessaly: write error: %s\n", std::strerror(errno));
+  return 1;
+}
+
 }  // namespace
 
 CommandLine CommandLineRead(int argc, char** argv) {
@@ -33,11 +43,11 @@ CommandLine CommandLineRead(int argc, char** argv) {
       line.window = 1;
     } else if (option == 'h') {
       std::printf("%s\n%s", Usage, Help);
-      line.exitStatus = 0;
+      line.exitStatus = Printed();
       return line;
     } else if (option == 'v') {
       std::printf("tessaly %s\n", TESSALY_VERSION);
-      line.exitStatus = 0;
+      line.exitStatus = Printed();
       return line;
     } else {
       // getopt_long has said which option it did not know.

@@ -6,7 +6,7 @@
 struct CommandLine {
   std::int32_t window = 0;  // 1: a window of its own (1024 x 768 at start, resizable) instead of the whole screen
   // -1 while the game is to start; else the exit status, after --help or --version printed on
-  // standard output (0) or a usage line on standard error (2).
+  // standard output (0; 1 when that could not be written) or a usage line on standard error (2).
   int exitStatus = -1;
 };
 

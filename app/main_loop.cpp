@@ -86,8 +86,15 @@ void RunFrame(const HudFont& font) {
   ClockSleepUntil(frameStart + FrameMilliseconds);  // unsigned: survives the wrap; none when already late
 }
 
-// The display went away in the middle of a game: the score is kept as the results screen keeps it.
-void KeepScoreOfLostGame() { KeepBestScore(gameState.score, gameState.level); }
+// The display went away, or froze, in the middle of a game: the cascade under way, which needs no display,
+// is played out and scored on copies (this may run on the watch's thread while the game's is stuck in a
+// call to the display), and the score is kept as the results screen keeps it.
+void KeepScoreOfLostGame() {
+  GameState state = gameState;
+  Board played = *board;
+  state.ResolveCascade(played);
+  KeepBestScore(state.score, state.level);
+}
 
 }  // namespace
 
@@ -106,8 +113,7 @@ int RunGame(std::int32_t window) {
     DisplayLossSetCallback(KeepScoreOfLostGame);
     while (gameState.quitRequested == 0) RunFrame(font);
     WindowStopTimer(gameTimer);
-    ShowResults(font, gameState.score, gameState.level);
-    DisplayLossSetCallback(nullptr);  // kept by the results screen: a loss from now on has nothing to keep
+    ShowResults(font, gameState.score, gameState.level);  // clears the callback once the score is kept
   }
   return ShutDown();
 }

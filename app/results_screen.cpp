@@ -8,6 +8,7 @@
 #include "display/full_screen_picture.h"
 #include "display/hud.h"
 #include "game/screen_layout.h"
+#include "platform/screen/display_loss.h"
 #include "platform/system/clock.h"
 #include "platform/system/folders.h"
 
@@ -43,6 +44,7 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
     BestScoreFileKeepBetter(path.text, file, scoreText.text);
     BestScoreFileClose(file);
   }
+  DisplayLossSetCallback(nullptr);  // kept: a loss or a frozen display from now on has nothing to keep
   displayDevice.EndText(text);
   // No input is acted on: what the player does meanwhile stays in the queue, which nobody reads again.
   const std::uint32_t start = ClockTicks();

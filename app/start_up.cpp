@@ -50,7 +50,7 @@ bool StartUp(std::int32_t window) {
   MessageBoxWarning(IntroductionTitle, introduction.text);
 
   if (!WindowOpen(WindowTitle, window, GameFilePath(GameFile::Icon))) {
-    std::fprintf(stderr, "tessaly: no window could be opened (no display?)\n");
+    if (!WindowDisplayReached()) std::fprintf(stderr, "tessaly: no window could be opened (no display?)\n");
     return false;
   }
   Audio::Start(source.text);

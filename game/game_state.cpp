@@ -63,3 +63,12 @@ void GameState::ScoreCascadeStep(std::int32_t matched) {
 }
 
 void GameState::EndCascade() { clearedCount = Signed(Unsigned(clearedCount) + Unsigned(cascadeCleared)); }
+
+void GameState::ResolveCascade(Board& board) {
+  if (board.CountMatches() == 0) return;
+  for (std::int32_t matched; (matched = board.CountMatches()) != 0;) {
+    ScoreCascadeStep(matched);
+    board.CollapseAndRefill();
+  }
+  EndCascade();
+}

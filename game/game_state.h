@@ -37,4 +37,7 @@ struct GameState {
   void BeginCascade();
   void ScoreCascadeStep(std::int32_t matched);
   void EndCascade();
+  // The cascade standing on the board played out without drawing, every step scored as the main loop
+  // scores it (the game ends while gems vanish). Nothing when the board holds no match.
+  void ResolveCascade(Board& board);
 };

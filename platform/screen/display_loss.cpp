@@ -3,16 +3,21 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/screen/display_loss_internal.h"
+#include "platform/system/process_internal.h"
 
 namespace {
 
-void (*lossCallback)() = nullptr;
+// Set from the game's thread, taken by whichever end comes first: the loss, the watch or the results.
+std::atomic<void (*)()> lossCallback{nullptr};
 
 [[noreturn]] void EndForLoss(const char* what) {
-  if (lossCallback != nullptr) lossCallback();
+  if (void (*keep)() = lossCallback.exchange(nullptr)) keep();
   std::fprintf(stderr, "tessaly: %s; the game ends\n", what);
   std::fflush(stderr);
   // Not exit(): the music's threads still run, and the library's state must not be torn down under them.
@@ -32,9 +37,34 @@ int OnProtocolError(Display*, XErrorEvent* error) {
   EndForLoss(what);
 }
 
+// A frame loop stuck in a call to a frozen X server never takes the close request: after an end signal,
+// the game has this long to keep the score itself (the results screen clears the callback). A zoom of the
+// board, the longest a frame runs, takes about 2.5 s.
+constexpr auto AnswerBound = std::chrono::seconds(6);
+
+void WatchEndSignals() {
+  for (;;) {
+    ProcessAwaitEndSignal();
+    const auto deadline = std::chrono::steady_clock::now() + AnswerBound;
+    while (lossCallback.load() != nullptr && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (lossCallback.load() != nullptr) EndForLoss("the display does not answer");
+  }
+}
+
 }  // namespace
 
-void DisplayLossSetCallback(void (*onLoss)()) { lossCallback = onLoss; }
+void DisplayLossSetCallback(void (*onLoss)()) { lossCallback.store(onLoss); }
+
+void DisplayLossWatchEndSignals() {
+  // One thread for the process, made with the first window; it sleeps on a semaphore.
+  static const bool started = [] {
+    std::thread(WatchEndSignals).detach();
+    return true;
+  }();
+  static_cast<void>(started);
+}
 
 void DisplayLossWatchX11() {
   XSetIOErrorHandler(OnIoError);

@@ -96,12 +96,16 @@ bool HeaderClaimFits(SDL_RWops* file) {
   }
   if (height < 0) height = -height;
   if (width <= 0 || height == 0 || width > BitmapLargestSide || height > BitmapLargestSide) return false;
-  constexpr std::uint32_t Plain = 0, BitFields = 3, AlphaBitFields = 6;  // run-length files may be far smaller
-  if ((compression == Plain || compression == BitFields || compression == AlphaBitFields)) {
+  if (width * height > BitmapLargestPixels) return false;
+  constexpr std::uint32_t Plain = 0, RunLength8 = 1, RunLength4 = 2, BitFields = 3, AlphaBitFields = 6;
+  if (compression == Plain || compression == BitFields || compression == AlphaBitFields) {
     const std::int64_t rowBytes = (width * bits + 7) / 8;  // without the padding to 4 bytes
-    if (rowBytes * height > fileBytes) return false;
+    return rowBytes * height <= fileBytes;
   }
-  return true;
+  // A run takes 2 bytes for at most 255 pixels. Any other compression the library sizes its surface for
+  // before refusing it (the fuzzer's 36-byte file claiming 2048 x 2048 cost 8 MB).
+  if (compression == RunLength8 || compression == RunLength4) return width * height <= fileBytes * 128;
+  return false;
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ class Bitmap;
 Bitmap* BitmapLoad(const char* file);
 // The largest side a picture may claim: a few times the screen, far beyond the 1024 x 768 pictures used.
 inline constexpr int BitmapLargestSide = 4096;
+// And the most pixels: 4 M, five full screens (16 MB once converted), whatever the compression.
+inline constexpr std::int64_t BitmapLargestPixels = 4 * 1024 * 1024;
 void BitmapFree(Bitmap* bitmap);
 int BitmapWidth(const Bitmap& bitmap);
 int BitmapHeight(const Bitmap& bitmap);

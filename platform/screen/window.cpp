@@ -1,5 +1,6 @@
 #include "platform/screen/window.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "platform/screen/display_loss.h"
@@ -34,12 +35,18 @@ struct WindowState {
   int queueCount;
   std::int32_t pumpTaken;         // flag: this round of peeks has taken the system's events already
   std::int32_t pumpedSincePresent;  // flag: a peek took them since the last present
+  std::int32_t closeWaiting;  // flag beside the queue: a close is never lost to a full one
   Timer timers[TimerCapacity];
 };
 
 WindowState state{};
+std::int32_t displayReached = 0;  // flag: the last WindowOpen got past the driver's check
 
 void QueuePush(const Message& message) {
+  if (message.kind == MessageKind::Close) {
+    state.closeWaiting = 1;
+    return;
+  }
   if (state.queueCount == QueueCapacity) return;  // full: the newest input is lost, never an old one
   state.queue[(state.queueFirst + state.queueCount) % QueueCapacity] = message;
   ++state.queueCount;
@@ -191,10 +198,12 @@ bool WindowConnect() {
 bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) {
   if (state.window != nullptr) return true;
   if (!WindowConnect()) return false;
+  displayReached = 0;
   if (!DriverShowsAPerson()) {
     WindowClose();
     return false;
   }
+  displayReached = 1;
   // Full screen in the desktop's own terms (_NET_WM_STATE_FULLSCREEN), so that a window manager keeps
   // it above its panels; made on the desktop's place and size, which is where it stays on an X server
   // with no window manager to act on the state. The window of --window is the player's to resize,
@@ -208,6 +217,8 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   state.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
   if (state.window == nullptr || !PresentStart(state.window)) {
+    // A display is there but cannot take the window (an 8-bit screen, say): the library says why.
+    std::fprintf(stderr, "tessaly: the display cannot show the game's window: %s\n", SDL_GetError());
     WindowClose();
     return false;
   }
@@ -216,6 +227,7 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);
+  DisplayLossWatchEndSignals();
   ProcessCatchEndSignals(true);
   return true;
 }
@@ -228,6 +240,8 @@ void WindowClose() {
   state = WindowState{};
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+bool WindowDisplayReached() { return displayReached != 0; }
 
 bool WindowIsOpen() { return state.window != nullptr; }
 
@@ -271,6 +285,11 @@ bool WindowPeekMessage(Message& message) {
     message = state.queue[state.queueFirst];
     state.queueFirst = (state.queueFirst + 1) % QueueCapacity;
     --state.queueCount;
+    return true;
+  }
+  if (state.closeWaiting != 0) {  // after the input that came before it, before any tick
+    state.closeWaiting = 0;
+    message = Message{MessageKind::Close, 0, 0, 0, 0};
     return true;
   }
   for (Timer& timer : state.timers) {

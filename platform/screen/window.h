@@ -42,6 +42,9 @@ struct WindowRect {
 // would see: the offscreen and dummy drivers count only when SDL_VIDEODRIVER names them. Opening again while open
 // answers true and changes nothing.
 bool WindowOpen(const char* title, std::int32_t windowed = 0, const char* iconFile = nullptr);
+// After a failed WindowOpen: whether it had reached a display a person sees, which then refused the window
+// (said on standard error with the library's reason); false when there was no such display.
+bool WindowDisplayReached();
 // Connects to the display ahead of WindowOpen (while the introductory box is up), so that the window
 // opens sooner once the box is closed; false when there is no display. Undone by WindowClose.
 bool WindowConnect();

@@ -3,11 +3,14 @@
 #include <gst/audio/streamvolume.h>
 #include <gst/gst.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include "platform/sound/wav_header.h"
 #include "platform/system/regular_file.h"
 #include "platform/test_doors_internal.h"
 
@@ -47,11 +50,19 @@ std::int32_t GstReady() {
 // has begun.
 std::mutex passLock;
 bool stopping = false;
+std::condition_variable stopAsked;
+// A file of a few samples asked for its next pass thousands of times a second (a one-sample WAV kept a
+// core busy); no pass is shorter than this, which a loop of music never notices.
+constexpr auto ShortestPass = std::chrono::milliseconds(100);
+std::chrono::steady_clock::time_point passBegan;
 
-// Streaming thread: the next pass of a file begins without a gap.
+// Streaming thread: the next pass of a file begins without a gap, but not before ShortestPass.
 void OnAboutToFinish(GstElement* playbin, gpointer) {
-  const std::lock_guard<std::mutex> guard(passLock);
-  if (!stopping) g_object_set(playbin, "uri", music.uri, nullptr);
+  std::unique_lock<std::mutex> guard(passLock);
+  stopAsked.wait_until(guard, passBegan + ShortestPass, [] { return stopping; });
+  if (stopping) return;
+  g_object_set(playbin, "uri", music.uri, nullptr);
+  passBegan = std::chrono::steady_clock::now();
 }
 
 // The pipeline to NULL with no new pass asked for meanwhile.
@@ -60,6 +71,7 @@ void SetNull() {
     const std::lock_guard<std::mutex> guard(passLock);
     stopping = true;
   }
+  stopAsked.notify_all();
   gst_element_set_state(music.playbin, GST_STATE_NULL);
   const std::lock_guard<std::mutex> guard(passLock);
   stopping = false;
@@ -123,6 +135,10 @@ GstElement* MakeFilter(GstElement*& volume) {
 std::int32_t BeginOpen() {
   music.playing = 0;
   music.opening = 1;
+  {
+    const std::lock_guard<std::mutex> guard(passLock);
+    passBegan = std::chrono::steady_clock::now();
+  }
   GstStateChangeReturn result = gst_element_set_state(music.playbin, GST_STATE_PAUSED);
   if (result == GST_STATE_CHANGE_FAILURE) {
     music.opening = 0;
@@ -216,12 +232,25 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
   return 1;
 }
 
+// The file's head as the click check reads it (platform/sound/wav_header.h).
+bool IsSoundlessWav(const char* path) {
+  std::FILE* stream = RegularFileOpenStream(path);
+  if (stream == nullptr) return false;
+  static unsigned char head[WavHeadBytes];  // the game's thread only
+  const std::size_t got = std::fread(head, 1, sizeof head, stream);
+  const long fileBytes = std::fseek(stream, 0, SEEK_END) == 0 ? std::ftell(stream) : -1;
+  std::fclose(stream);
+  return fileBytes >= 0 && WavHeaderCheck(head, got, static_cast<std::uint64_t>(fileBytes)).soundless != 0;
+}
+
 }  // namespace
 
 std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs) {
   if (path == nullptr || path[0] == '\0' || !GstReady()) return 0;
   // The pipeline's own open of a FIFO blocks the state change, and with it the game, for good.
   if (!RegularFileReadable(path)) return 0;
+  // A WAV without a frame never prerolls: the open would wait out its whole bound.
+  if (IsSoundlessWav(path)) return 0;
   gchar* uri = gst_filename_to_uri(path, nullptr);
   if (uri == nullptr) return 0;
   std::int32_t opened = Open(uri, 1, boundMs);

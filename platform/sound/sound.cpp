@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
+
 #include "platform/sound/sound_device_internal.h"
+#include "platform/sound/wav_header.h"
+#include "platform/system/folders.h"
 #include "platform/system/regular_file.h"
 
 namespace {
@@ -23,6 +27,20 @@ struct SoundState {
 };
 
 SoundState sound;
+
+// The header checked before the mixer sees the file; the stream is left at its start.
+bool HeaderFits(std::FILE* stream, const char* path) {
+  static unsigned char head[WavHeadBytes];  // start-up only, one load at a time
+  const std::size_t got = std::fread(head, 1, sizeof head, stream);
+  const bool sized = std::fseek(stream, 0, SEEK_END) == 0;
+  const long fileBytes = sized ? std::ftell(stream) : -1;
+  if (fileBytes < 0 || std::fseek(stream, 0, SEEK_SET) != 0) return false;
+  const WavVerdict verdict = WavHeaderCheck(head, got, static_cast<std::uint64_t>(fileBytes));
+  if (verdict.fits == 0) {
+    std::fprintf(stderr, "tessaly: the sound %s is left out: %s\n", FoldersDataFile(path).text, verdict.reason);
+  }
+  return verdict.fits != 0;
+}
 
 // Sample n owns the channels 5(n-1) .. 5n-1, grouped under tag n: the group is the cap on playbacks.
 int FirstChannel(std::int32_t index) { return (index - 1) * SoundPlaybacksPerSample; }
@@ -73,12 +91,19 @@ SoundSample SoundLoad(const char* path) {
   if (!sound.open || sound.sampleCount == SoundMaxSamples || !DeviceReady()) return {0};
   std::FILE* stream = RegularFileOpenStream(path);
   if (stream == nullptr) return {0};
+  if (!HeaderFits(stream, path)) {
+    std::fclose(stream);
+    return {0};
+  }
   SDL_RWops* file = SDL_RWFromFP(stream, SDL_TRUE);  // SDL_TRUE: closing the file closes the stream
   if (file == nullptr) {
     std::fclose(stream);
     return {0};
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);  // 1: closes the file; reads WAV or Ogg by content
+  // Reads WAV or Ogg by content. The file is closed here, not by the mixer: asked to, it left the file
+  // open after an Ogg it could not read (72 bytes leaked, found by the fuzzer).
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
   if (chunk == nullptr) return {0};
   std::int32_t index = ++sound.sampleCount;
   sound.chunks[index] = chunk;

@@ -19,7 +19,7 @@ std::int32_t SoundOpen();
 // Stops every playback, frees every sample and closes the device. Safe when never opened.
 void SoundClose();
 // WAV or Ogg, told by content. {0} when there is no device, no room or the file is unreadable
-// or not a regular file.
+// or not a regular file, and when its header fails WavHeaderCheck (then named on standard error).
 SoundSample SoundLoad(const char* path);
 // Starts one more playback; when five of this sample already sound, the oldest gives way.
 void SoundPlay(SoundSample sample);

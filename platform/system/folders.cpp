@@ -52,16 +52,18 @@ bool IsFolder(const char* path) {
 // The XDG data home: $XDG_DATA_HOME when absolute (the XDG rule ignores a relative one), else
 // $HOME/.local/share, else the account's home from the password database (a session started with an
 // empty environment still plays).
-bool DataHome(FolderPath& home) {
+// False with `tooLong` set when the path is there but does not fit.
+bool DataHome(FolderPath& home, bool& tooLong) {
+  tooLong = false;
   const char* xdg = getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return Compose(home, xdg);
+  if (xdg != nullptr && xdg[0] == '/') return Compose(home, xdg) || (tooLong = true, false);
   const char* user = getenv("HOME");
   if (user == nullptr || user[0] != '/') {
     const passwd* account = getpwuid(getuid());
     user = account != nullptr ? account->pw_dir : nullptr;
   }
   if (user == nullptr || user[0] != '/') return false;
-  return Compose(home, user, "/.local/share");
+  return Compose(home, user, "/.local/share") || (tooLong = true, false);
 }
 
 // The folders made on the way to a play folder, so that a failure can take them back.
@@ -87,7 +89,9 @@ bool MakeFolders(const char* path, MadeFolders& made) {
       Compose(made.paths[made.count++], partial.text);
     } else if (errno != EEXIST) {
       return false;
-    } else if (!IsFolder(partial.text)) {
+    } else if (struct stat status; stat(partial.text, &status) != 0) {
+      return false;  // as it is: a link loop, a folder that may not be searched
+    } else if (!S_ISDIR(status.st_mode)) {
       errno = ENOTDIR;  // a file stands where a folder must be
       return false;
     }
@@ -164,12 +168,16 @@ bool FoldersFindData(FolderPath& data) {
 
 bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
   FolderPath home;
-  if (!DataHome(home)) {
+  bool tooLong = false;
+  if (!DataHome(home, tooLong) && !tooLong) {
     std::fprintf(stderr, "tessaly: no folder for the best score and the music: set HOME or XDG_DATA_HOME\n");
     return false;
   }
-  if (!Compose(play, home.text, "/", PlayFolderName)) {
-    std::fprintf(stderr, "tessaly: the play folder's path is too long: %s\n", home.text);
+  // Each file kept there, and the temporary file it is replaced through, must fit in a path too.
+  FolderPath longest, temporary;
+  if (tooLong || !Compose(play, home.text, "/", PlayFolderName) || !Compose(longest, play.text, "/", ResultFileName) ||
+      !Compose(temporary, longest.text, ".XXXXXX")) {
+    std::fprintf(stderr, "tessaly: the play folder's path is too long: %.200s...\n", home.text);
     return false;
   }
   MadeFolders made;

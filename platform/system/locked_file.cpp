@@ -1,5 +1,6 @@
 #include "platform/system/locked_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -48,21 +49,63 @@ bool RewriteInPlace(const char* target, const struct stat& old, const char* text
   return done && closed;
 }
 
+// A failed write of the temporary file that the file's own blocks may still take.
+bool OutOfSpace(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// mkostemp's six letters and digits after "<name>.".
+bool IsTemporaryOf(const char* entry, const char* name, std::size_t nameLength) {
+  if (std::strncmp(entry, name, nameLength) != 0 || entry[nameLength] != '.') return false;
+  const char* suffix = entry + nameLength + 1;
+  for (int i = 0; i < 6; ++i) {
+    const char c = suffix[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return suffix[6] == '\0';
+}
+
+// A game killed between making its temporary file and the rename leaves it behind. Whoever holds the
+// file's lock is the only one who may be writing a temporary beside it, so under the lock every one
+// found is stale. The folder is read with a fixed buffer: nothing is allocated at the end of a game.
+void ClearStaleTemporaries(const char* target) {
+  char folder[PATH_MAX];
+  FolderOf(target, folder);
+  const char* slash = std::strrchr(target, '/');
+  const char* name = slash != nullptr ? slash + 1 : target;
+  const std::size_t nameLength = std::strlen(name);
+  const int folderFd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return;
+  alignas(dirent64) char entries[4096];
+  for (ssize_t got; (got = getdents64(folderFd, entries, sizeof entries)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const dirent64* entry = reinterpret_cast<const dirent64*>(entries + at);
+      at += entry->d_reclen;
+      if (!IsTemporaryOf(entry->d_name, name, nameLength)) continue;
+      struct stat found;
+      if (fstatat(folderFd, entry->d_name, &found, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(found.st_mode)) {
+        unlinkat(folderFd, entry->d_name, 0);
+      }
+    }
+  }
+  close(folderFd);
+}
+
 }  // namespace
 
 bool LockedFileOpen(const char* path, LockedFile& file) {
   file = LockedFile{};
   // A second game ending at the same moment holds the lock for the few milliseconds of its
-  // rewrite; one that holds it longer is taken as the file being open elsewhere.
-  constexpr int LockAttempts = 100;
+  // rewrite; one that holds it for 3 s is another program, and the caller says so.
+  constexpr int LockAttempts = 300;
   constexpr useconds_t LockPauseMicroseconds = 10000;
   for (int attempt = 0; attempt < LockAttempts; ++attempt) {
     // Read and write, never create; non-blocking so that a FIFO in its place cannot hang the game.
     const int fd = open(path, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 && errno == EISDIR) errno = 0;  // not a regular file: left alone, as below
     if (fd < 0) return false;
     struct stat opened;
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || (opened.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       close(fd);
+      errno = 0;  // left alone on purpose: nothing to say
       return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -77,9 +120,10 @@ bool LockedFileOpen(const char* path, LockedFile& file) {
       continue;
     }
     file.descriptor = fd;
-    break;
+    return true;
   }
-  return file.descriptor >= 0;
+  errno = EWOULDBLOCK;
+  return false;
 }
 
 std::size_t LockedFileRead(const LockedFile& file, char* bytes, std::size_t capacity) {
@@ -103,17 +147,24 @@ bool LockedFileReplace(const char* path, const char* text, std::size_t length) {
   // A rename would part the other names of the file from the new score.
   if (old.st_nlink > 1) return RewriteInPlace(target, old, text, length);
 
+  ClearStaleTemporaries(target);
   char temporary[PATH_MAX + 8];
   std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target);
   const int fd = mkostemp(temporary, O_CLOEXEC);
   // A folder the player may not write (shared, installed) with a file the player may: in place is all
   // that is left.
   if (fd < 0) return RewriteInPlace(target, old, text, length);
-  const bool written = FileWriteAll(fd, text, length) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
+  // The new file keeps the old one's owner and group: a game run once as root must not leave the
+  // player a file of root's. Where that cannot be (the player is not root), the file is rewritten.
+  const bool owned = (old.st_uid == geteuid() && old.st_gid == getegid()) || fchown(fd, old.st_uid, old.st_gid) == 0;
+  const bool written =
+      owned && FileWriteAll(fd, text, length) && fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temporary, target) != 0) {
     const int failure = errno;
     unlink(temporary);
+    // A full disk still lets the file's own block take the few bytes; another owner leaves only that way.
+    if (!owned || OutOfSpace(failure)) return RewriteInPlace(target, old, text, length);
     errno = failure;
     return false;
   }

@@ -11,17 +11,20 @@ struct LockedFile {
 };
 
 // Opens and locks the file, without blocking on a FIFO and without creating it. False, with nothing left
-// open, when it is missing, not a regular file, read-only (no write permission for anybody, so also for
-// root) or held by another game for more than a second.
+// open and errno set, when it is missing or cannot be opened for writing (errno from open), held by
+// another program for 3 s (EWOULDBLOCK), or left alone on purpose (errno 0): not a regular file, or
+// read-only (no write permission for anybody, so also for root).
 bool LockedFileOpen(const char* path, LockedFile& file);
 // Up to `capacity` bytes from the start of the open file; the count read.
 std::size_t LockedFileRead(const LockedFile& file, char* bytes, std::size_t capacity);
 // Releases the lock and closes the file; safe when not open.
 void LockedFileClose(LockedFile& file);
 
-// Puts `text` in place of the file's content: written to a temporary file in the same folder, flushed,
-// renamed over the file (a link keeps pointing where it did), and the folder flushed. False, errno set and
-// the old file untouched, when any step fails. Where no temporary file can be made beside it (a folder the
-// player cannot write) or the file has other hard links, it is rewritten in place instead: one short write,
-// then cut to length.
+// Puts `text` in place of the file's content, called while the file is open under LockedFileOpen: written
+// to a temporary file in the same folder with the old file's owner, group and mode, flushed, renamed over
+// the file (a link keeps pointing where it did), and the folder flushed. Temporary files of this name left
+// by a killed game are removed first. False, errno set and the old file untouched, when any step fails.
+// Where no temporary file can be made or written beside it (a folder the player cannot write, a full disk
+// or quota), the owner cannot be kept, or the file has other hard links, it is rewritten in place
+// instead: one short write, then cut to length.
 bool LockedFileReplace(const char* path, const char* text, std::size_t length);

@@ -1,6 +1,7 @@
 #include "platform/system/process.h"
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,15 +13,30 @@ namespace {
 
 constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-volatile sig_atomic_t catching = 0;        // flag: the window is open, a signal is a close request
+enum Catching : sig_atomic_t { BeforeWindow, WindowOpen, AfterWindow };
+volatile sig_atomic_t catching = BeforeWindow;
 volatile sig_atomic_t closeRequested = 0;  // flag: one came and is not yet handed out
 
-// Only async-signal-safe calls here: sigaction, raise and flags.
+// Posted at every end signal caught while the window is open: the display-loss watch waits on it.
+struct EndSignalSeen {
+  sem_t posted;
+  EndSignalSeen() { sem_init(&posted, 0, 0); }
+};
+
+EndSignalSeen& Seen() {
+  static EndSignalSeen seen;  // made by ProcessPrepare, before any handler can run
+  return seen;
+}
+
+// Only async-signal-safe calls here: sigaction, raise, sem_post, _exit and flags.
 void OnEndSignal(int number) {
-  if (catching != 0) {
+  if (catching == WindowOpen) {
     closeRequested = 1;
+    sem_post(&Seen().posted);
     return;
   }
+  // The results were shown and the score kept: the end the game was heading for.
+  if (catching == AfterWindow) _exit(0);
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigaction(number, &fallback, nullptr);
@@ -30,6 +46,7 @@ void OnEndSignal(int number) {
 }  // namespace
 
 void ProcessPrepare() {
+  Seen();
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
@@ -52,7 +69,18 @@ void ProcessPrepare() {
   }
 }
 
-void ProcessCatchEndSignals(bool catchThem) { catching = catchThem ? 1 : 0; }
+void ProcessCatchEndSignals(bool catchThem) {
+  if (catchThem) {
+    catching = WindowOpen;
+  } else if (catching == WindowOpen) {
+    catching = AfterWindow;
+  }
+}
+
+void ProcessAwaitEndSignal() {
+  while (sem_wait(&Seen().posted) != 0 && errno == EINTR) {
+  }
+}
 
 bool ProcessTakeCloseRequest() {
   if (closeRequested == 0) return false;

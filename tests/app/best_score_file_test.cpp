@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -49,6 +53,49 @@ class BestScoreFileTest : public ::testing::Test {
   fs::path folder = work.path;
   std::string path = (work.path / "result").string();
 };
+
+// Runs `body` in a child with a mount namespace of its own and a small tmpfs mounted at `at` (the test's
+// own full or read-only disk, gone with the child), its standard error into `said`. The child's exit
+// status; 77 where the system allows no such namespace (not root).
+int InOwnDisk(const fs::path& at, const char* options, const fs::path& said, const std::function<int()>& body) {
+  fs::create_directories(at);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0) {
+      _exit(77);
+    }
+    const int error = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (error < 0 || dup2(error, 2) < 0) _exit(76);
+    _exit(body());
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs `body` in a child as the unprivileged user 65534, its standard error into `said`; its exit status.
+int AsPlayer(const fs::path& said, const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int error = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (error < 0 || dup2(error, 2) < 0) _exit(76);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(75);
+    _exit(body());
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The end of a game on `result`: 0 when the score text won and the file now holds it.
+int KeepScore(const std::string& result, const char* scoreText) {
+  BestScoreFile file;
+  if (!BestScoreFileOpen(result.c_str(), file)) return 1;
+  const bool won = BestScoreFileKeepBetter(result.c_str(), file, scoreText);
+  BestScoreFileClose(file);
+  return won && ReadFile(result) == scoreText ? 0 : 2;
+}
 
 TEST(ReadLeadingInteger, ReadsAsAtoiWithWrapping) {
   struct {
@@ -247,6 +294,113 @@ TEST_F(BestScoreFileTest, KillDuringARewriteInPlaceLeavesOldOrNewNumber) {
     ASSERT_TRUE(number == 123456789 || number == 4321) << "round " << round << ": \"" << Content() << '"';
     ASSERT_EQ(fs::hard_link_count(path), 2u) << "round " << round;
   });
+}
+
+// A full disk still takes the few bytes into the file's own block: the temporary file is made but cannot
+// be written, and the score goes in place. A read-only disk is said.
+TEST_F(BestScoreFileTest, AFullDiskKeepsTheScoreInPlaceAndAReadOnlyOneIsSaid) {
+  const fs::path disk = folder / "disk";
+  const std::string result = (disk / "result").string();
+  const fs::path said = folder / "said";
+  const int full = InOwnDisk(disk, "size=65536", said, [&] {
+    WriteFile(result, "5 (Level 1)");
+    const int filler = open((disk / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    if (errno != ENOSPC) return 3;
+    close(filler);
+    const int kept = KeepScore(result, "105 (Level 1)");
+    return kept != 0 ? kept : fs::hard_link_count(result) == 1 && fs::exists(disk / "filler") ? 0 : 4;
+  });
+  if (full == 77) GTEST_SKIP() << "no mount namespace of the test's own here";
+  EXPECT_EQ(full, 0) << ReadFile(said.string());
+  EXPECT_EQ(ReadFile(said.string()), "");
+
+  const int readOnly = InOwnDisk(disk, "size=65536", said, [&] {
+    WriteFile(result, "5 (Level 1)");
+    if (mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 3;
+    return KeepScore(result, "105 (Level 1)");
+  });
+  EXPECT_EQ(readOnly, 1);
+  EXPECT_NE(ReadFile(said.string()).find("the best score cannot be kept in \"" + result + "\": Read-only file system"),
+            std::string::npos)
+      << ReadFile(said.string());
+}
+
+// A game killed between making its temporary file and the rename left it; the next one that keeps a score
+// clears those of its own name, and nothing else.
+TEST_F(BestScoreFileTest, StaleTemporaryFilesAreCleared) {
+  Put("5 (Level 1)");
+  const char* stale[] = {"result.Ab12Cd", "result.XXXXXX", "result.000000"};
+  const char* kept[] = {"result.txt", "result.Ab12Cde", "result.Ab1-Cd", "music.Ab12Cd", "Xresult.Ab12Cd"};
+  for (const char* name : stale) work.Write(name, "5 (Lev");
+  for (const char* name : kept) work.Write(name, "other");
+  fs::create_directory(folder / "result.Folder");
+  ASSERT_EQ(KeepScore(path, "105 (Level 1)"), 0);
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : kept) EXPECT_EQ(work.Read(name), "other") << name;
+  EXPECT_TRUE(fs::is_directory(folder / "result.Folder"));
+}
+
+// A game once run as root: the file keeps its owner when root replaces it, and a player who cannot write
+// a file of root's is told so instead of the score going nowhere silently.
+TEST_F(BestScoreFileTest, TheOwnerIsKeptAndAFileThePlayerCannotWriteIsSaid) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of two owners";
+  fs::permissions(work.home, fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(folder, fs::perms::all);
+  const fs::path said = work.home / "said";
+  struct {
+    const char* name;
+    uid_t owner;
+    fs::perms mode;
+    bool asPlayer;
+    int status;  // KeepScore's
+    const char* message;
+  } const rows[] = {
+      {"root replaces the player's file", 65534, fs::perms(0644), false, 0, ""},
+      {"the player and root's file", 0, fs::perms(0644), true, 1,
+       "the best score cannot be kept in \"%\": Permission denied"},
+      {"the player and root's shared file", 0, fs::perms(0666), true, 0, ""},
+  };
+  for (const auto& row : rows) {
+    fs::remove(path);
+    Put("5 (Level 1)");
+    ASSERT_EQ(chown(path.c_str(), row.owner, row.owner), 0);
+    fs::permissions(path, row.mode);
+    const int status = row.asPlayer ? AsPlayer(said, [&] { return KeepScore(path, "105 (Level 1)"); })
+                                    : (KeepScore(path, "105 (Level 1)"));
+    EXPECT_EQ(status, row.status) << row.name;
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, row.owner) << row.name;
+    EXPECT_EQ(after.st_gid, row.owner) << row.name;
+    EXPECT_EQ(after.st_mode & 0777, static_cast<unsigned>(row.mode)) << row.name;
+    std::string message = row.message;
+    if (const auto at = message.find('%'); at != std::string::npos) message.replace(at, 1, path);
+    if (row.asPlayer) {
+      EXPECT_NE(ReadFile(said.string()).find(message), std::string::npos) << ReadFile(said.string());
+    }
+  }
+}
+
+// Another program holding the lock (flock result sleep 30): the game waits a bounded time, then says so.
+TEST_F(BestScoreFileTest, ALockHeldElsewhereIsWaitedForABoundedTimeAndSaid) {
+  Put("5 (Level 1)");
+  const int other = open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  ::testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  BestScoreFile file;
+  EXPECT_FALSE(BestScoreFileOpen(path.c_str(), file));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  close(other);
+  EXPECT_NE(said.find("\"" + path + "\" is locked by another program: the best score is not kept"), std::string::npos)
+      << said;
+  EXPECT_GE(waited, std::chrono::seconds(2));
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  EXPECT_EQ(Content(), "5 (Level 1)");
 }
 
 }  // namespace

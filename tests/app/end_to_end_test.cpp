@@ -268,6 +268,27 @@ TEST(WindowOption, PlaysInA1024By768Window) {
   EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
 }
 
+// A display that cannot take the game's window (an 8-bit screen): the game says what the display refused,
+// not that there is none, and ends with status 1.
+TEST(EightBitScreen, TheGameSaysWhyTheDisplayRefusedItsWindow) {
+  XServer server("1024x768x8");
+  ASSERT_FALSE(server.display.empty());
+  PlayFolder folder{play::SavePictures};
+  GameProcess game;
+  game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [&] {
+    folder.SetGameEnvironment();
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_VIDEODRIVER");
+    if (std::freopen((folder.Path() + "/said").c_str(), "w", stderr) == nullptr) _exit(126);
+  });
+  ASSERT_TRUE(CloseIntroduction(server.display));
+  EXPECT_EQ(game.WaitForExit(30s), 1);
+  const std::string said = folder.Read("said");
+  EXPECT_NE(said.find("the display cannot show the game's window: "), std::string::npos) << said;
+  EXPECT_EQ(said.find("no display?"), std::string::npos) << said;
+}
+
 // Names that lead to something other than a regular file: the game reads each as missing, so it starts
 // (or says why it cannot and exits) in seconds, and Q or SIGTERM ends it.
 struct OddFile {
@@ -369,6 +390,46 @@ TEST_P(GameEnds, AfterAScoringMoveTheScoreIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, GameEnds, ::testing::ValuesIn(DisplayEnds), RowName<DisplayEnd>);
 
+// The same ends a quarter of a second after a scoring move, while its gems vanish: the cascade, which
+// needs no display, is played out and scored before the score is kept. A stopped X server holds the frame
+// loop in a call for good; an end signal then still keeps the score and ends the game within seconds.
+const DisplayEnd EndsWhileGemsVanish[] = {
+    DisplayEnds[0],
+    DisplayEnds[1],
+    {"XServerStoppedThenTerm",
+     [](XServer& server, pid_t game, const std::string&) {
+       kill(server.pid, SIGSTOP);
+       std::this_thread::sleep_for(500ms);
+       kill(game, SIGTERM);
+     },
+     1, "the display does not answer"},
+};
+
+class CascadeEnds : public EndToEnd, public ::testing::WithParamInterface<DisplayEnd> {};
+
+TEST_P(CascadeEnds, WhileGemsVanishTheMoveStillScores) {
+  const DisplayEnd& row = GetParam();
+  StartGame([this] { SayIntoFile(); });
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  Board board;
+  Screenshot shot;
+  ASSERT_TRUE(WaitForStillBoard(board, shot));
+  Move move;
+  ASSERT_TRUE(FindMove(board, true, move));
+  const std::string window = GameWindow(server.display);
+  ASSERT_FALSE(window.empty());
+  Click(move.column, move.row);
+  Click(move.toColumn, move.toRow);
+  std::this_thread::sleep_for(150ms);  // 0.25 s after the move, inside the vanishing run of 0.75 s
+  row.end(server, game.pid, window);
+  EXPECT_EQ(game.WaitForExit(30s), row.status);
+  if (server.pid > 0) kill(server.pid, SIGCONT);
+  EXPECT_GT(std::atoi(folder.Read("result").c_str()), 0) << '"' << folder.Read("result") << "\": the move's points";
+  EXPECT_NE(folder.Read("said").find(row.said), std::string::npos) << folder.Read("said");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CascadeEnds, ::testing::ValuesIn(EndsWhileGemsVanish), RowName<DisplayEnd>);
+
 // Standard error closed, or a pipe nobody reads, while libraries have much to say (the music's warnings):
 // the game plays and ends as always.
 struct ClosedError {
@@ -416,8 +477,20 @@ TEST_P(StandardError, LeftClosedTheGamePlaysAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, StandardError, ::testing::ValuesIn(ClosedErrors), RowName<ClosedError>);
 
-// Ending while an internet stream plays: a clean exit, the sanitizer build's leak check included.
-TEST_F(EndToEnd, EndingWhileAStreamPlaysExitsCleanly) {
+// Ending while an internet stream plays: a clean exit, the sanitizer build's leak check included, with
+// the test suite's options and with none at all (the game run by hand: the build's own defaults).
+struct StreamEnd {
+  const char* name;
+  bool sanitizerOptionsUnset;
+};
+
+void PrintTo(const StreamEnd& row, std::ostream* out) { *out << row.name; }
+
+class EndingWhileAStreamPlays : public EndToEnd, public ::testing::WithParamInterface<StreamEnd> {};
+
+const StreamEnd StreamEnds[] = {{"TheTestSuitesOptions", false}, {"TheBuildsOwnDefaults", true}};
+
+TEST_P(EndingWhileAStreamPlays, ExitsCleanly) {
   WriteLevelWav((folder.path / "tone.wav").string(), 44100, 8000);
   LoopbackServer::Options options;
   options.body = folder.Read("tone.wav");
@@ -425,9 +498,13 @@ TEST_F(EndToEnd, EndingWhileAStreamPlaysExitsCleanly) {
   options.repeatBody = 1;
   LoopbackServer station(options);
   folder.Write("music", station.Url("/stream") + "\n");
-  StartGame([] {
+  const bool unsetOptions = GetParam().sanitizerOptionsUnset;
+  StartGame([unsetOptions] {
     for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(name);
+    if (unsetOptions) {
+      for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) unsetenv(name);
+    }
   });
   ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
   Board board;
@@ -438,6 +515,8 @@ TEST_F(EndToEnd, EndingWhileAStreamPlaysExitsCleanly) {
   EXPECT_EQ(game.WaitForExit(60s), 0);
   EXPECT_EQ(folder.Read("result"), "0 (Level 1)");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndingWhileAStreamPlays, ::testing::ValuesIn(StreamEnds), RowName<StreamEnd>);
 
 }  // namespace
 

@@ -1,18 +1,22 @@
 // The whole game, headless: SDL's dummy drivers, the music on a fake sink, the
 // clock in virtual mode, input injected from the present hook, every frame seen.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "app/game_objects.h"
+#include "app/best_score_file.h"
 #include "app/main_loop.h"
 #include "display/frame_check.h"
 #include "game/board.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/system/clock.h"
+#include "platform/system/process.h"
 #include "platform/sound/music.h"
 #include "platform/screen/screen.h"
 #include "platform/test_doors.h"
@@ -302,6 +306,35 @@ TEST_F(WholeGame, CloseRequestEndsTheGameLikeQ) {
   EXPECT_EQ(RunGame(), 0);
   EXPECT_EQ(presents, ZoomFrames + 6 + 1);
   EXPECT_EQ(lastFramePixel, play::ResultsColor);
+}
+
+// The display freezes while a scoring move's gems vanish (the present never returns, as in a call to a
+// stopped X server) and an end signal comes: within the bound the watch plays the cascade out on the
+// side, keeps its points and ends the game.
+TEST_F(WholeGame, AFrozenDisplayDuringACascadeStillKeepsItsPointsOnAnEndSignal) {
+  folder.Write("result", "-1 (Level 1)");
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child plays in this very folder; ctest runs each test alone
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        onPresent = [&](int n, const Surface&) {
+          if (n == ZoomFrames + 1) {
+            Move move;
+            if (!FindMove(*board, true, move)) _exit(3);
+            WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+            WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+          } else if (n == ZoomFrames + 1 + 10) {  // the tenth vanishing frame
+            if (board->CountMatches() == 0) _exit(4);
+            raise(SIGTERM);
+            alarm(20);  // a game that never ends dies by SIGALRM instead of hanging the test
+            for (;;) pause();
+          }
+        };
+        RunGame();
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(1), "the display does not answer; the game ends");
+  EXPECT_GT(ReadLeadingInteger(folder.Read("result").c_str()), 0) << folder.Read("result");
 }
 
 }  // namespace

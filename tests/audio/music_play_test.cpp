@@ -139,6 +139,34 @@ TEST_P(LoopingFile, OneSecondStillPlaysAfterThree) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoopingFile, ::testing::ValuesIn(FileCases), RowName<FileCase>);
 
+// A WAV with a header and no sound as the music: refused at once, not after the open's 5 s bound.
+TEST_F(MusicPlay, AWavWithoutSoundIsRefusedAtOnce) {
+  WriteLevelWav("empty.wav", 0, 0);
+  const auto start = std::chrono::steady_clock::now();
+  Audio::Start("empty.wav\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+  Audio::PlayBeep();
+  EXPECT_EQ(Audio::SamplesSounding(), 1) << "the clicks still play";
+}
+
+// A file of one sample, or of 10 ms, as the music: its passes come at most ten a second (each asked for
+// at once, they kept a core busy), and it still plays.
+TEST_F(MusicPlay, ATinyFileLoopsAtABoundedRate) {
+  for (const std::int32_t frames : {1, 441}) {
+    WriteLevelWav("tiny.wav", frames, 3000);
+    Audio::Start("tiny.wav\n");
+    ASSERT_EQ(Audio::MusicPlaying(), 1) << frames;
+    RunFrames(200);
+    MusicResetProbe();
+    RunFrames(1000);
+    const std::uint64_t passes = MusicReadProbe().frames / static_cast<std::uint64_t>(frames);
+    EXPECT_GE(passes, 2u) << frames << " frames: still looping";
+    EXPECT_LE(passes, 15u) << frames << " frames";
+    Audio::Free();
+  }
+}
+
 struct SilentCase {
   const char* name;
   std::int32_t server;           // 0: nobody listens on the port

@@ -96,6 +96,7 @@ const FormatCase FormatCases[] = {
     {"wav", "wavenc", nullptr, 1},
     {"ogg", "vorbisenc ! oggmux", nullptr, 1},
     {"text", nullptr, "not a sound at all\n", 0},
+    {"broken ogg: nothing leaks", nullptr, "OggS\x01\x02\xcd\x03\x04\x05", 0},
     {"empty", nullptr, "", 0},
 };
 

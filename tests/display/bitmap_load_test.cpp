@@ -74,6 +74,8 @@ TEST_F(BitmapLoadTest, AHeaderClaimingMoreThanTheGameUsesOrTheFileHoldsIsRefused
       {"1 x -2147483648, top down", BmpClaiming(1, -2147483647 - 1, 24, 0, 100)},
       {"10000 x 10000 in 154 bytes (300 MB)", BmpClaiming(10000, 10000, 24, 0, 100)},
       {"8000 x 8000, 8-bit run-length", BmpClaiming(8000, 8000, 8, 1, 100)},
+      {"4096 x 4096, 8-bit run-length in 154 bytes", BmpClaiming(4096, 4096, 8, 1, 100)},
+      {"4096 x 4096, 32-bit, a compression of no kind", BmpClaiming(4096, 4096, 32, 0x1f000003, 100)},
       {"4097 x 2, the pixels all there", BmpClaiming(4097, 2, 24, 0, 4100 * 3 * 2)},
       {"1024 x 768, 24-bit, one row short", BmpClaiming(1024, 768, 24, 0, 1024 * 3 * 767)},
       {"1024 x 768, 32-bit bit fields in 24-bit room", BmpClaiming(1024, 768, 32, 3, 1024 * 3 * 768)},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
 #include "platform/system/clock.h"
+#include "platform/system/process.h"
 #include "platform/test_doors.h"
 #include "tests/support/message_text.h"
 
@@ -54,6 +57,62 @@ TEST_F(QueueTest, InputComesBeforeTheTickInTheOrderItWasMade) {
   WindowInjectMessage(Message{MessageKind::RightButtonUp, 0, -5, 900, 0});
   WindowInjectMessage(Key(KeyAdd));
   EXPECT_EQ(Drain(), "K81 L300,40 R-5,900 K107 T1");
+}
+
+// 700 clicks during an animation fill the queue; the close that follows them, from an end signal or queued
+// as the window's close is, is handed out after the 512 kept, once.
+TEST_F(QueueTest, ACloseBehindAFullQueueIsNeverDropped) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ProcessPrepare();
+  ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
+  WindowStartTimer(1, 10);
+  const struct {
+    const char* name;
+    void (*close)();
+  } rows[] = {
+      {"SIGTERM", [] { raise(SIGTERM); }},
+      {"queued by the game", [] { WindowInjectMessage(Message{MessageKind::Close, 0, 0, 0, 0}); }},
+  };
+  for (const auto& row : rows) {
+    for (int i = 0; i < 700; ++i) WindowInjectMessage(Message{MessageKind::LeftButtonUp, 0, i, 1, 0});
+    row.close();
+    ClockAdvance(30);
+    int clicks = 0;
+    std::string rest;
+    Message message{};
+    while (WindowPeekMessage(message)) {
+      if (message.kind == MessageKind::LeftButtonUp && rest.empty()) {
+        ++clicks;
+      } else {
+        rest += MessagesText(std::vector<Message>{message}) + " ";
+      }
+    }
+    EXPECT_EQ(clicks, 512) << row.name;
+    EXPECT_EQ(rest, "C T1 ") << row.name;
+  }
+}
+
+// Once the window has closed (the results shown, the score kept), an end signal ends the process as the
+// close would have, with status 0; before the window ever opened it ends it by the signal.
+TEST(EndSignal, AfterTheWindowClosedExitsAsAfterAClose) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        if (!WindowOpen("Quillmark Tessaly")) _exit(3);
+        WindowClose();
+        raise(SIGTERM);
+        _exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        raise(SIGTERM);
+        _exit(4);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(QueueTest, TheNextTickFallsDueAFullPeriodAfterOneIsHandedOut) {

@@ -28,6 +28,8 @@ const CommandLineCase commandLineCases[] = {
     {"AShortOption", "-x", 2, "", "invalid option -- 'x'\nUsage: tessaly"},
     {"AnOptionWithAValueItDoesNotTake", "--window=1", 2, "", "doesn't allow an argument\nUsage: tessaly"},
     {"AnArgument", "scores.txt", 2, "", "unexpected argument 'scores.txt'\nUsage: tessaly"},
+    {"HelpIntoAFullDisk", "--help >/dev/full", 1, "", "tessaly: write error: No space left on device\n"},
+    {"VersionIntoAFullDisk", "--version >/dev/full", 1, "", "tessaly: write error: No space left on device\n"},
 };
 
 class CommandLineOutput : public ::testing::TestWithParam<CommandLineCase> {};

@@ -127,6 +127,46 @@ TEST_P(UnwritablePlayFolder, IsSaidAndNothingIsLeftHalfMade) {
 INSTANTIATE_TEST_SUITE_P(Rows, UnwritablePlayFolder, ::testing::ValuesIn(playFolderCases),
                          RowName<UnwritablePlayFolder::ParamType>);
 
+// A data home the game could not keep its files under is refused at start with what is wrong, and nothing
+// is made: too long for the files (4082 bytes), too long for a path (5000), a link loop.
+struct RefusedHomeCase {
+  const char* name;
+  std::size_t length;  // of XDG_DATA_HOME, made of folders of 200 bytes below the test's folder; 0: a loop
+  const char* reason;
+};
+
+const RefusedHomeCase refusedHomeCases[] = {
+    {"TooLongForItsFiles", 4082, "the play folder's path is too long"},
+    {"TooLongForAPath", 5000, "the play folder's path is too long"},
+    {"ALinkLoop", 0, "Too many levels of symbolic links"},
+};
+
+void PrintTo(const RefusedHomeCase& row, std::ostream* out) { *out << row.name; }
+
+class RefusedDataHome : public ::testing::TestWithParam<RefusedHomeCase> {};
+
+TEST_P(RefusedDataHome, IsSaidAtStartAndNothingIsMade) {
+  const RefusedHomeCase& row = GetParam();
+  PlayFolder data{play::SavePictures};
+  PlayFolder scratch;
+  std::string home = scratch.Path() + "/loop";
+  std::filesystem::create_symlink("loop", home);
+  if (row.length > 0) {
+    home = scratch.Path();
+    while (home.size() + 201 <= row.length) home += "/" + std::string(200, 'd');
+    home += "/" + std::string(row.length - home.size() - 1, 'e');
+    ASSERT_EQ(home.size(), row.length);
+  }
+  const CommandResult run = StartHeadless("HOME='" + scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() +
+                                          "' XDG_DATA_HOME='" + home + "'");
+  EXPECT_EQ(run.status, 1) << row.name << "\n" << run.err;
+  EXPECT_NE(run.err.find(row.reason), std::string::npos) << row.name << ": " << run.err;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path), std::filesystem::directory_iterator()), 2)
+      << row.name << ": made on the way (the folder holds res/ and the loop)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedDataHome, ::testing::ValuesIn(refusedHomeCases), RowName<RefusedHomeCase>);
+
 // A data home the player may not write into. Root may write anywhere, so as root the game runs as
 // "nobody", which may read the folders but not write into them.
 TEST(UnwritablePlayFolder, AReadOnlyDataHome) {

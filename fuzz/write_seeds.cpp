@@ -1,0 +1,113 @@
+// Writes the fuzz targets' first inputs: the game's own files from its data folder and the cases the
+// tests and the hardening rounds found. Usage: write_seeds <seed folder> <data folder>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/odd_sounds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+std::string Little(std::uint32_t value, int bytes) {
+  std::string text;
+  for (int i = 0; i < bytes; ++i) text.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+  return text;
+}
+
+// A BMP header with the 40-byte info header claiming width x height, and `pixelBytes` bytes after it.
+std::string Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t compression,
+                std::size_t pixelBytes) {
+  std::string bytes = "BM" + Little(static_cast<std::uint32_t>(54 + pixelBytes), 4) + Little(0, 4) + Little(54, 4);
+  bytes += Little(40, 4) + Little(static_cast<std::uint32_t>(width), 4) + Little(static_cast<std::uint32_t>(height), 4);
+  bytes += Little(1, 2) + Little(bits, 2) + Little(compression, 4) + Little(static_cast<std::uint32_t>(pixelBytes), 4);
+  bytes += Little(2835, 4) + Little(2835, 4) + Little(0, 4) + Little(0, 4);
+  return bytes + std::string(pixelBytes, '\x7f');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: write_seeds <seed folder> <data folder>\n");
+    return 2;
+  }
+  const fs::path seeds = argv[1];
+  const fs::path data = argv[2];
+  for (const char* target : {"bitmap", "sound", "result", "music_line", "command_line"})
+    fs::create_directories(seeds / target);
+
+  // The game's own pictures and clicks as the build made them.
+  for (const auto& entry : fs::directory_iterator(data / "res")) {
+    const std::string name = entry.path().filename().string();
+    if (name == "beep" || name == "zip") {
+      fs::copy_file(entry.path(), seeds / "sound" / name, fs::copy_options::overwrite_existing);
+    } else if (entry.path().extension() != ".wav") {
+      fs::copy_file(entry.path(), seeds / "bitmap" / name, fs::copy_options::overwrite_existing);
+    }
+  }
+  for (const OddSound& row : OddSounds) Put(seeds / "sound" / row.name, WavBytes(row.fields));
+
+  Put(seeds / "bitmap" / "claims-40000-squared", Bmp(40000, 40000, 24, 0, 100));
+  Put(seeds / "bitmap" / "top-down", Bmp(4, -4, 24, 0, 64));
+  Put(seeds / "bitmap" / "zero-wide", Bmp(0, 4, 24, 0, 64));
+  Put(seeds / "bitmap" / "run-length-8", Bmp(16, 16, 8, 1, 40));
+  // What the fuzzer found: compressions the library sizes a surface for before refusing them.
+  Put(seeds / "bitmap" / "unknown-compression-2048-squared", Bmp(2048, 2048, 15, 0x1f000003, 2));
+  Put(seeds / "bitmap" / "unknown-compression-4096-squared", Bmp(4096, 4096, 32, 0x1f000003, 100));
+  Put(seeds / "bitmap" / "run-length-4096-squared", Bmp(4096, 4096, 8, 1, 100));
+  Put(seeds / "bitmap" / "bit-fields-32", Bmp(8, 8, 32, 3, 256));
+  Put(seeds / "bitmap" / "core-header", "BM" + Little(26 + 12, 4) + Little(0, 4) + Little(26, 4) + Little(12, 4) +
+                                            Little(2, 2) + Little(2, 2) + Little(1, 2) + Little(24, 2) +
+                                            std::string(12, '\x20'));
+
+  const char* results[] = {"",
+                           "-1 (Level 1)",
+                           "5 (Level 1)",
+                           "12345 (Level 3)",
+                           "  \t\n42",
+                           "+7",
+                           "- 5",
+                           "2147483648",
+                           "99999999999999999999 (Level 2)",
+                           "Level 9",
+                           "105 (Level 1)\n"};
+  int n = 0;
+  for (const char* text : results) Put(seeds / "result" / ("text" + std::to_string(n++)), text);
+  Put(seeds / "result" / "zero-inside", std::string("12\0 (Level 3)", 13));
+  Put(seeds / "result" / "long", std::string(300, '9'));
+
+  const std::string lines[] = {"",
+                               "loop.wav\n",
+                               "res/loop.wav\r\n",
+                               "/usr/share/sounds/tune.ogg",
+                               "http://127.0.0.1:8000/stream\n",
+                               "https://127.0.0.1:8443/a b\n",
+                               "HTTP://upper.case\n",
+                               std::string(600, 'm') + "\n",
+                               std::string("two\nlines\n"),
+                               std::string("nul\0inside\n", 11)};
+  n = 0;
+  for (const std::string& line : lines) Put(seeds / "music_line" / ("line" + std::to_string(n++)), line);
+  if (fs::exists(data / "music"))
+    fs::copy_file(data / "music", seeds / "music_line" / "default", fs::copy_options::overwrite_existing);
+
+  const std::string commands[] = {"",
+                                  "--window",
+                                  "--help",
+                                  "--version",
+                                  "--win",
+                                  std::string("--window\0extra", 14),
+                                  std::string("--\0--help", 9),
+                                  "-x",
+                                  "--window=1",
+                                  std::string("--window\0--window\0--help", 24)};
+  n = 0;
+  for (const std::string& words : commands) Put(seeds / "command_line" / ("words" + std::to_string(n++)), words);
+  return 0;
+}
