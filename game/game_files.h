@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/board.h"
+#include "game/compose_scale.h"
 #include "game/screen_layout.h"
 
 enum class GameFileKind : std::uint8_t {
@@ -16,61 +17,70 @@ enum class GameFileKind : std::uint8_t {
   Text,     // a few bytes of text, no line end
 };
 
-// GAME_FILE(Id, "path under the data folder", Kind, width, height, maker, "what it is").
-// The maker is a call of the generator's drawing code, compiled only there: a renamed drawing function
-// fails the generator's build. CMake takes each path from the line that opens with GAME_FILE(, so the
-// path stays on that line.
+// Which files are drawn again for the larger compose scales (game/compose_scale.h).
+enum class GameFileScales : std::uint8_t {
+  OneScale,   // one file at every k: sounds, text, and the window's icon, which the window manager scales
+  AllScales,  // one file per k from 1 to ComposeScaleMax, k times the row's width and height at k
+};
+
+// GAME_FILE(Id, "path under the data folder", Kind, Scales, width, height, maker, "what it is").
+// The width and height are the 1x ones. The maker is a call of the generator's drawing code, compiled only
+// there: a renamed drawing function fails the generator's build; an AllScales row's maker draws at `scale`.
+// CMake takes each path and its scales from the line that opens with GAME_FILE(, so they stay on that line.
 // clang-format off
-#define TESSALY_GAME_FILES(GAME_FILE)                                                                      \
-  GAME_FILE(Background, "res/background", Picture, ScreenWidth, ScreenHeight, ScreenBackgroundPicture(),  \
-            "the play screen under every frame: the board's checkered cells and the side panel's labels") \
-  GAME_FILE(Results, "res/results", Picture, ScreenWidth, ScreenHeight, ScreenResultsPicture(),            \
-            "the results screen under the final score and the best result")                                \
-  GAME_FILE(Gem0, "res/diamond0", Picture, GemPictureSize, GemPictureSize, SpriteGemPicture(0),           \
-            "gem kind 0, round")                                                                           \
-  GAME_FILE(Gem1, "res/diamond1", Picture, GemPictureSize, GemPictureSize, SpriteGemPicture(1),           \
-            "gem kind 1, square")                                                                          \
-  GAME_FILE(Gem2, "res/diamond2", Picture, GemPictureSize, GemPictureSize, SpriteGemPicture(2),           \
-            "gem kind 2, diamond")                                                                         \
-  GAME_FILE(Gem3, "res/diamond3", Picture, GemPictureSize, GemPictureSize, SpriteGemPicture(3),           \
-            "gem kind 3, triangle")                                                                        \
-  GAME_FILE(Gem4, "res/diamond4", Picture, GemPictureSize, GemPictureSize, SpriteGemPicture(4),           \
-            "gem kind 4, hexagon")                                                                         \
-  GAME_FILE(Gem5, "res/diamond5", Picture, GemPictureSize, GemPictureSize, SpriteGemPicture(5),           \
-            "gem kind 5, star")                                                                            \
-  GAME_FILE(Gem6, "res/diamond6", Picture, GemPictureSize, GemPictureSize, SpriteGemPicture(6),           \
-            "gem kind 6, drop")                                                                            \
-  GAME_FILE(Gem7, "res/diamond7", Picture, GemPictureSize, GemPictureSize, SpriteGemPicture(7),           \
-            "gem kind 7, heart")                                                                           \
-  GAME_FILE(Mark, "res/mark", Picture, MarkPictureSize, MarkPictureSize, SpriteMarkPicture(),              \
-            "the frame around the selected cell")                                                          \
-  GAME_FILE(Icon, "res/icon", Picture, WindowIconSize, WindowIconSize, IconPicture(WindowIconSize),        \
-            "the window's own icon")                                                                       \
-  GAME_FILE(Beep, "res/beep", Sound, 0, 0, ClickBeepSound(),                                               \
-            "the click of a cell taken or a swap tried")                                                   \
-  GAME_FILE(Zip, "res/zip", Sound, 0, 0, ClickZipSound(),                                                  \
-            "the click of a choice dropped")                                                               \
-  GAME_FILE(MusicLoop, "res/loop.ogg", Music, 0, 0, MusicLoopSound(),                                      \
-            "the bundled music, made to loop")                                                             \
-  GAME_FILE(DefaultMusic, "music", Text, 0, 0, GameFilePath(GameFile::MusicLoop),                          \
+#define TESSALY_GAME_FILES(GAME_FILE)                                                                              \
+  GAME_FILE(Background, "res/background", Picture, AllScales, ScreenWidth, ScreenHeight,                           \
+            ScreenBackgroundPicture(scale),                                                                        \
+            "the play screen under every frame: the board's checkered cells and the side panel's labels")          \
+  GAME_FILE(Results, "res/results", Picture, AllScales, ScreenWidth, ScreenHeight,                                 \
+            ScreenResultsPicture(scale), "the results screen under the final score and the best result")           \
+  GAME_FILE(Gem0, "res/diamond0", Picture, AllScales, GemPictureSize, GemPictureSize,                              \
+            SpriteGemPicture(0, scale), "gem kind 0, round")                                                       \
+  GAME_FILE(Gem1, "res/diamond1", Picture, AllScales, GemPictureSize, GemPictureSize,                              \
+            SpriteGemPicture(1, scale), "gem kind 1, square")                                                      \
+  GAME_FILE(Gem2, "res/diamond2", Picture, AllScales, GemPictureSize, GemPictureSize,                              \
+            SpriteGemPicture(2, scale), "gem kind 2, diamond")                                                     \
+  GAME_FILE(Gem3, "res/diamond3", Picture, AllScales, GemPictureSize, GemPictureSize,                              \
+            SpriteGemPicture(3, scale), "gem kind 3, triangle")                                                    \
+  GAME_FILE(Gem4, "res/diamond4", Picture, AllScales, GemPictureSize, GemPictureSize,                              \
+            SpriteGemPicture(4, scale), "gem kind 4, hexagon")                                                     \
+  GAME_FILE(Gem5, "res/diamond5", Picture, AllScales, GemPictureSize, GemPictureSize,                              \
+            SpriteGemPicture(5, scale), "gem kind 5, star")                                                        \
+  GAME_FILE(Gem6, "res/diamond6", Picture, AllScales, GemPictureSize, GemPictureSize,                              \
+            SpriteGemPicture(6, scale), "gem kind 6, drop")                                                        \
+  GAME_FILE(Gem7, "res/diamond7", Picture, AllScales, GemPictureSize, GemPictureSize,                              \
+            SpriteGemPicture(7, scale), "gem kind 7, heart")                                                       \
+  GAME_FILE(Mark, "res/mark", Picture, AllScales, MarkPictureSize, MarkPictureSize,                                \
+            SpriteMarkPicture(scale), "the frame around the selected cell")                                        \
+  GAME_FILE(Icon, "res/icon", Picture, OneScale, WindowIconSize, WindowIconSize,                                   \
+            IconPicture(WindowIconSize), "the window's own icon")                                                  \
+  GAME_FILE(Beep, "res/beep", Sound, OneScale, 0, 0,                                                               \
+            ClickBeepSound(), "the click of a cell taken or a swap tried")                                         \
+  GAME_FILE(Zip, "res/zip", Sound, OneScale, 0, 0,                                                                 \
+            ClickZipSound(), "the click of a choice dropped")                                                      \
+  GAME_FILE(MusicLoop, "res/loop.ogg", Music, OneScale, 0, 0,                                                      \
+            MusicLoopSound(), "the bundled music, made to loop")                                                   \
+  GAME_FILE(DefaultMusic, "music", Text, OneScale, 0, 0,                                                           \
+            GameFilePath(GameFile::MusicLoop),                                                                     \
             "the default music file, copied into the play folder: it names the bundled loop")
 // clang-format on
 
-#define TESSALY_GAME_FILE_ID(id, path, kind, width, height, maker, what) id,
+#define TESSALY_GAME_FILE_ID(id, path, kind, scales, width, height, maker, what) id,
 enum class GameFile : int { TESSALY_GAME_FILES(TESSALY_GAME_FILE_ID) };
 #undef TESSALY_GAME_FILE_ID
 
 struct GameFileRow {
-  const char* path;
+  const char* path;  // at 1x
   GameFileKind kind;
-  int width;  // pictures only
+  GameFileScales scales;
+  int width;  // pictures only, at 1x
   int height;
   const char* maker;
   const char* what;
 };
 
-#define TESSALY_GAME_FILE_ROW(id, path, kind, width, height, maker, what) \
-  GameFileRow{path, GameFileKind::kind, width, height, #maker, what},
+#define TESSALY_GAME_FILE_ROW(id, path, kind, scales, width, height, maker, what) \
+  GameFileRow{path, GameFileKind::kind, GameFileScales::scales, width, height, #maker, what},
 inline constexpr GameFileRow GameFiles[] = {TESSALY_GAME_FILES(TESSALY_GAME_FILE_ROW)};
 #undef TESSALY_GAME_FILE_ROW
 
@@ -82,3 +92,58 @@ constexpr const char* GameFilePath(GameFile file) { return GameFileOf(file).path
 // Gem kind n is drawn from the n-th gem row.
 static_assert(static_cast<int>(GameFile::Gem7) - static_cast<int>(GameFile::Gem0) + 1 == GemKindCount);
 constexpr GameFile GemFile(int kind) { return static_cast<GameFile>(static_cast<int>(GameFile::Gem0) + kind); }
+
+// How many files a row has: one per compose scale, or one.
+constexpr int GameFileScaleCount(const GameFileRow& row) {
+  return row.scales == GameFileScales::AllScales ? ComposeScaleMax : 1;
+}
+
+// Long enough for every row's path with the scale's folder added (checked below).
+inline constexpr int GameFilePathMax = 48;
+
+struct GameFileScaledPath {
+  char text[GameFilePathMax];
+};
+
+// The one naming rule of the larger sets: the k-times picture lies in a folder "<k>x" beside its 1x file,
+// "res/diamond0" at k = 2 being "res/2x/diamond0". At k = 1, and for a OneScale row at any k, the row's
+// own path.
+constexpr GameFileScaledPath GameFilePathAt(GameFile file, int k) {
+  GameFileScaledPath out{};
+  const GameFileRow& row = GameFileOf(file);
+  int length = 0;
+  while (row.path[length] != '\0') ++length;
+  int name = length;  // where the name starts, past the last '/'
+  while (name > 0 && row.path[name - 1] != '/') --name;
+  int at = 0;
+  for (int i = 0; i < name; ++i) out.text[at++] = row.path[i];
+  if (k > 1 && k <= ComposeScaleMax && row.scales == GameFileScales::AllScales) {
+    out.text[at++] = static_cast<char>('0' + k);
+    out.text[at++] = 'x';
+    out.text[at++] = '/';
+  }
+  for (int i = name; i < length; ++i) out.text[at++] = row.path[i];
+  return out;
+}
+
+// A picture's width and height at k.
+constexpr int GameFileWidthAt(GameFile file, int k) {
+  return GameFileOf(file).scales == GameFileScales::AllScales ? LayoutAt(GameFileOf(file).width, k)
+                                                              : GameFileOf(file).width;
+}
+constexpr int GameFileHeightAt(GameFile file, int k) {
+  return GameFileOf(file).scales == GameFileScales::AllScales ? LayoutAt(GameFileOf(file).height, k)
+                                                              : GameFileOf(file).height;
+}
+
+static_assert(ComposeScaleMax <= 9, "the scale's folder is one digit");
+static_assert(
+    [] {
+      for (const GameFileRow& row : GameFiles) {
+        int length = 0;
+        while (row.path[length] != '\0') ++length;
+        if (length + 3 >= GameFilePathMax) return false;
+      }
+      return true;
+    }(),
+    "a path too long for GameFilePathMax with its scale's folder");

@@ -33,3 +33,8 @@ inline constexpr int HudTextHeight = HudCellHeight + 1;  // measured: ascent + d
 inline constexpr int ResultsRight = 1000;
 inline constexpr int ResultsScoreTop = 270;
 inline constexpr int ResultsBestTop = 435;
+
+// Every position and size above, and every place a zoomed or vanishing gem takes, at compose scale k
+// (game/compose_scale.h): the 1x value times k, so the frame at k is the 1x frame drawn k times larger,
+// never a second layout.
+constexpr int LayoutAt(int logical, int k) { return logical * k; }

@@ -1,6 +1,7 @@
 // tessaly-art: writes the game's pictures and sounds. Usage: tessaly-art <folder>
 // Makes every file of the table in game/game_files.h under <folder>, each with the drawing code its row
-// names. Deterministic: the same build writes the same bytes.
+// names, a picture drawn at every compose scale once for each. Deterministic: the same build writes the same
+// bytes.
 #include <cairo.h>
 
 #include <cstdio>
@@ -54,17 +55,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  for (const GameFileRow& row : GameFiles) {
-    const std::filesystem::path within = std::filesystem::path(folder + "/" + row.path).parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(within, error);
-    if (error) {
-      std::fprintf(stderr, "tessaly-art: cannot make %s: %s\n", within.c_str(), error.message().c_str());
-      return 1;
+  for (int index = 0; index < GameFileCount; ++index) {
+    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale) {
+      const std::filesystem::path within =
+          std::filesystem::path(folder + "/" + GameFilePathAt(static_cast<GameFile>(index), scale).text).parent_path();
+      std::error_code error;
+      std::filesystem::create_directories(within, error);
+      if (error) {
+        std::fprintf(stderr, "tessaly-art: cannot make %s: %s\n", within.c_str(), error.message().c_str());
+        return 1;
+      }
     }
   }
 
-#define TESSALY_WRITE_GAME_FILE(id, path, kind, width, height, maker, what) Write##kind(folder + "/" + path, maker);
+  // Each row once per scale it has; an AllScales row's maker draws at `scale`.
+#define TESSALY_WRITE_GAME_FILE(id, path, kind, scales, width, height, maker, what)     \
+  for (int scale = 1; scale <= GameFileScaleCount(GameFileOf(GameFile::id)); ++scale) { \
+    Write##kind(folder + "/" + GameFilePathAt(GameFile::id, scale).text, maker);        \
+  }
   TESSALY_GAME_FILES(TESSALY_WRITE_GAME_FILE)
 #undef TESSALY_WRITE_GAME_FILE
 

@@ -130,10 +130,20 @@ void PaintResults(cairo_t* cr) {
 
 }  // namespace
 
-Picture ScreenBackgroundPicture() {
-  return PictureDraw(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight, PaintBackground, PictureOpaquePixel);
+namespace {
+
+// The 1x drawing k times larger: the layout's coordinates stay the 1x ones under a scaled transform.
+Picture ScreenPictureAt(int scale, void (*paint)(cairo_t*)) {
+  const auto scaled = [scale, paint](cairo_t* cr) {
+    cairo_scale(cr, scale, scale);
+    paint(cr);
+  };
+  return PictureDraw(CAIRO_FORMAT_RGB24, LayoutAt(ScreenWidth, scale), LayoutAt(ScreenHeight, scale), scaled,
+                     PictureOpaquePixel);
 }
 
-Picture ScreenResultsPicture() {
-  return PictureDraw(CAIRO_FORMAT_RGB24, ScreenWidth, ScreenHeight, PaintResults, PictureOpaquePixel);
-}
+}  // namespace
+
+Picture ScreenBackgroundPicture(int scale) { return ScreenPictureAt(scale, PaintBackground); }
+
+Picture ScreenResultsPicture(int scale) { return ScreenPictureAt(scale, PaintResults); }

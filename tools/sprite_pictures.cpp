@@ -65,17 +65,24 @@ void PaintMark(cairo_t* cr) {
 
 }  // namespace
 
-Picture SpriteGemPicture(int kind) {
+Picture SpriteGemPicture(int kind, int scale) {
   // Only the top-left 74 x 74 is shown: centre the shape there, 4 px clear of its edges.
-  const auto paint = [kind](cairo_t* cr) {
+  const auto paint = [kind, scale](cairo_t* cr) {
+    cairo_scale(cr, scale, scale);
     const double centre = GemShownSize / 2.0;
     cairo_rectangle(cr, 0, 0, GemShownSize, GemShownSize);
     cairo_clip(cr);
     GemArtDraw(cr, kind, centre, centre, centre - 4.5);
   };
-  return PictureDraw(CAIRO_FORMAT_ARGB32, GemPictureSize, GemPictureSize, paint, KeyedOverBackdrop);
+  return PictureDraw(CAIRO_FORMAT_ARGB32, LayoutAt(GemPictureSize, scale), LayoutAt(GemPictureSize, scale), paint,
+                     KeyedOverBackdrop);
 }
 
-Picture SpriteMarkPicture() {
-  return PictureDraw(CAIRO_FORMAT_ARGB32, MarkPictureSize, MarkPictureSize, PaintMark, KeyedOverBackdrop);
+Picture SpriteMarkPicture(int scale) {
+  const auto paint = [scale](cairo_t* cr) {
+    cairo_scale(cr, scale, scale);
+    PaintMark(cr);
+  };
+  return PictureDraw(CAIRO_FORMAT_ARGB32, LayoutAt(MarkPictureSize, scale), LayoutAt(MarkPictureSize, scale), paint,
+                     KeyedOverBackdrop);
 }

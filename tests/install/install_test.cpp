@@ -141,13 +141,18 @@ TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
                          "share/icons/hicolor/512x512/apps/tessaly.png",
                          "share/icons/hicolor/scalable/apps/tessaly.svg"};
   for (const char* file : files) EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
-  for (const GameFileRow& row : GameFiles)
-    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/tessaly" / row.path)) << row.path;
-  // The data folder holds the table's files and nothing else a build folder may hold from an older build.
+  // The data folder holds the table's files at every scale and nothing else a build folder may hold from an
+  // older build.
   std::set<std::string> installed, table;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix / "share/tessaly"))
     if (!entry.is_directory()) installed.insert(entry.path().lexically_relative(prefix / "share/tessaly").string());
-  for (const GameFileRow& row : GameFiles) table.insert(row.path);
+  for (int index = 0; index < GameFileCount; ++index) {
+    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale) {
+      const GameFileScaledPath path = GameFilePathAt(static_cast<GameFile>(index), scale);
+      EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/tessaly" / path.text)) << path.text;
+      table.insert(path.text);
+    }
+  }
   EXPECT_EQ(installed, table);
   EXPECT_FALSE(std::filesystem::exists(prefix / "share/tessaly/README.md")) << "documentation only in share/doc";
   // Every icon size at its size: a PNG's width and height are the big-endian words at bytes 16 and 20.

@@ -47,9 +47,12 @@ TEST_F(DebianPackage, HoldsTheGameWhereDebianKeepsGames) {
                             " ./usr/share/man/man6/tessaly.6.gz\n",
                             " ./usr/share/doc/tessaly/changelog.gz\n"};
   for (const char* file : expected) EXPECT_NE(files.find(file), std::string::npos) << file << "\n" << files;
-  for (const GameFileRow& row : GameFiles) {
-    const std::string file = std::string(" ./usr/share/tessaly/") + row.path + "\n";
-    EXPECT_NE(files.find(file), std::string::npos) << file << "\n" << files;
+  for (int index = 0; index < GameFileCount; ++index) {
+    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale) {
+      const std::string file =
+          std::string(" ./usr/share/tessaly/") + GameFilePathAt(static_cast<GameFile>(index), scale).text + "\n";
+      EXPECT_NE(files.find(file), std::string::npos) << file << "\n" << files;
+    }
   }
   EXPECT_EQ(files.find("./usr/bin/"), std::string::npos) << files;
   EXPECT_EQ(files.find("preview"), std::string::npos) << "the tools tests' previews are not for players";

@@ -7,16 +7,25 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/game_files.h"
 #include "res_files.h"
 
 namespace {
 
-std::set<std::string> TablePaths() {
-  std::set<std::string> paths;
-  for (const GameFileRow& row : GameFiles) paths.insert(row.path);
+// Every file of every row, at each scale it has, in the table's order.
+std::vector<std::string> TableFiles() {
+  std::vector<std::string> paths;
+  for (int index = 0; index < GameFileCount; ++index)
+    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale)
+      paths.push_back(GameFilePathAt(static_cast<GameFile>(index), scale).text);
   return paths;
+}
+
+std::set<std::string> TablePaths() {
+  const std::vector<std::string> files = TableFiles();
+  return {files.begin(), files.end()};
 }
 
 // Every regular file under `folder`, by its path inside it.
@@ -34,21 +43,22 @@ TEST(Generator, WritesTheTablesFilesTheSameEveryRun) {
   const std::string command = std::string("\"") + TESSALY_ART_TOOL + "\" \"" + folder.string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(FilesUnder(folder), TablePaths()) << "a file written that no row names, or a row not written";
-  for (const GameFileRow& row : GameFiles) {
-    const std::string again = ReadWholeFile((folder / row.path).string());
-    const std::string built = ReadWholeFile(DataFolder() + "/" + row.path);
-    EXPECT_FALSE(built.empty()) << row.path << " missing from the build";
-    EXPECT_TRUE(again == built) << row.path << " differs between two runs";
+  for (const std::string& path : TableFiles()) {
+    const std::string again = ReadWholeFile((folder / path).string());
+    const std::string built = ReadWholeFile(DataFolder() + "/" + path);
+    EXPECT_FALSE(built.empty()) << path << " missing from the build";
+    EXPECT_TRUE(again == built) << path << " differs between two runs";
   }
   std::filesystem::remove_all(folder);
 }
 
-// The build's list of outputs is read from the table's text; here the compiler's reading of it.
+// The build's list of outputs is read from the table's text, the larger sets named by CMake's copy of the
+// naming rule; here the compiler's reading of the table and GameFilePathAt.
 TEST(Generator, BuildListsTheTablesFilesInOrder) {
   std::string table;
-  for (const GameFileRow& row : GameFiles) {
+  for (const std::string& path : TableFiles()) {
     if (!table.empty()) table += ',';
-    table += row.path;
+    table += path;
   }
   EXPECT_EQ(std::string(TESSALY_GAME_FILE_PATHS), table);
 }

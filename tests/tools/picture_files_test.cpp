@@ -15,28 +15,36 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count) 
   return v;
 }
 
-// Every picture row of the table, as the game will load it.
+// Every picture row of the table at every scale it has, as the game will load it: k times the 1x size at k.
 TEST(PictureFiles, LoadAtTheSizesTheTableSays) {
   for (int index = 0; index < GameFileCount; ++index) {
     const GameFileRow& row = GameFiles[index];
     if (row.kind != GameFileKind::Picture) continue;
-    const Image image = LoadPicture(static_cast<GameFile>(index));
-    ASSERT_FALSE(image.pixels.empty()) << row.path << " does not load with SDL_LoadBMP";
-    EXPECT_EQ(image.width, row.width) << row.path << " from " << row.maker;
-    EXPECT_EQ(image.height, row.height) << row.path << " from " << row.maker;
+    const GameFile file = static_cast<GameFile>(index);
+    for (int scale = 1; scale <= GameFileScaleCount(row); ++scale) {
+      const GameFileScaledPath path = GameFilePathAt(file, scale);
+      const Image image = LoadPicture(file, scale);
+      ASSERT_FALSE(image.pixels.empty()) << path.text << " does not load with SDL_LoadBMP";
+      const int times = row.scales == GameFileScales::AllScales ? scale : 1;
+      EXPECT_EQ(image.width, row.width * times) << path.text << " from " << row.maker;
+      EXPECT_EQ(image.height, row.height * times) << path.text << " from " << row.maker;
+    }
   }
 }
 
 TEST(PictureFiles, AreUncompressedBitmapsOf24Or32Bits) {
-  for (const GameFileRow& c : GameFiles) {
-    if (c.kind != GameFileKind::Picture) continue;
-    const std::string bytes = ReadWholeFile(DataFolder() + "/" + c.path);
-    ASSERT_GE(bytes.size(), 54u) << c.path;
-    EXPECT_EQ(bytes.substr(0, 2), "BM") << c.path;
-    EXPECT_EQ(LittleEndian(bytes, 2, 4), bytes.size()) << c.path << ": size field";
-    const std::uint32_t bits = LittleEndian(bytes, 28, 2);
-    EXPECT_TRUE(bits == 24 || bits == 32) << c.path << ": " << bits << " bits";
-    EXPECT_EQ(LittleEndian(bytes, 30, 4), 0u) << c.path << ": compressed";
+  for (int index = 0; index < GameFileCount; ++index) {
+    if (GameFiles[index].kind != GameFileKind::Picture) continue;
+    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale) {
+      const GameFileScaledPath path = GameFilePathAt(static_cast<GameFile>(index), scale);
+      const std::string bytes = ReadWholeFile(DataFolder() + "/" + path.text);
+      ASSERT_GE(bytes.size(), 54u) << path.text;
+      EXPECT_EQ(bytes.substr(0, 2), "BM") << path.text;
+      EXPECT_EQ(LittleEndian(bytes, 2, 4), bytes.size()) << path.text << ": size field";
+      const std::uint32_t bits = LittleEndian(bytes, 28, 2);
+      EXPECT_TRUE(bits == 24 || bits == 32) << path.text << ": " << bits << " bits";
+      EXPECT_EQ(LittleEndian(bytes, 30, 4), 0u) << path.text << ": compressed";
+    }
   }
 }
 

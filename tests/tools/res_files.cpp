@@ -8,9 +8,9 @@
 std::string DataFolder() { return TESSALY_DATA_FOLDER; }
 std::string PreviewFolder() { return TESSALY_PREVIEW_FOLDER; }
 
-Image LoadPicture(GameFile file) {
+Image LoadPicture(GameFile file, int scale) {
   Image image;
-  const std::string path = DataFolder() + "/" + GameFilePath(file);
+  const std::string path = DataFolder() + "/" + GameFilePathAt(file, scale).text;
   SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
   if (loaded == nullptr) return image;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);

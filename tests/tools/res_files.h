@@ -21,8 +21,8 @@ struct Image {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Loads the build's picture with SDL_LoadBMP and converts it to 0xRRGGBB.
-Image LoadPicture(GameFile file);
+// Loads the build's picture at compose scale `scale` with SDL_LoadBMP and converts it to 0xRRGGBB.
+Image LoadPicture(GameFile file, int scale = 1);
 
 struct Pcm {
   int loaded = 0;

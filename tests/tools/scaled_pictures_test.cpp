@@ -1,0 +1,125 @@
+// The pictures drawn k times larger are the 1x drawing at k: each k x k block, averaged (an area filter),
+// comes within a small tolerance of the 1x pixel it stands for, the key included where the board shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/compose_scale.h"
+#include "game/game_files.h"
+#include "game/screen_layout.h"
+#include "res_files.h"
+#include "tools/art_colours.h"
+
+namespace {
+
+// What the board shows where the key stands, so that an edge half key and half gem averages as it looks.
+std::uint32_t AsShown(std::uint32_t rgb) { return rgb == 0xFFFFFFu ? BackdropColour : rgb; }
+
+int Channel(std::uint32_t rgb, int c) { return static_cast<int>((rgb >> (16 - 8 * c)) & 255u); }
+
+struct Likeness {
+  double meanDifference = 0;  // mean over pixels and channels, 0..255
+  double farShare = 0;        // share of pixels with a channel more than FarDifference away
+};
+
+constexpr int FarDifference = 48;
+
+// The k-times picture area-filtered down to 1x, against the 1x picture, over the top-left width x height.
+Likeness Compare(const Image& one, const Image& large, int k, int width, int height) {
+  double total = 0;
+  int far = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < k; ++dy)
+          for (int dx = 0; dx < k; ++dx) sum += Channel(AsShown(large.At(k * x + dx, k * y + dy)), c);
+        const int filtered = (sum + k * k / 2) / (k * k);
+        const int difference = std::abs(filtered - Channel(AsShown(one.At(x, y)), c));
+        total += difference;
+        if (difference > worst) worst = difference;
+      }
+      if (worst > FarDifference) ++far;
+    }
+  const double pixels = static_cast<double>(width) * height;
+  return Likeness{total / (3 * pixels), far / pixels};
+}
+
+struct ScaledCase {
+  const char* name;
+  GameFile file;
+  int shownWidth;  // the part the game shows, at 1x
+  int shownHeight;
+  // The tolerances: measured on this art at 2x and 3x, a mean of at most 0.43 for a gem or the mark and 0.98
+  // for a full screen (text edges), with 0 and 0.89 % of pixels far off; set a margin above.
+  double meanLimit;
+  double farLimit;
+};
+
+const ScaledCase scaledCases[] = {
+    {"Background", GameFile::Background, ScreenWidth, ScreenHeight, 1.5, 0.015},
+    {"Results", GameFile::Results, ScreenWidth, ScreenHeight, 1.5, 0.015},
+    {"Gem0", GemFile(0), GemShownSize, GemShownSize, 1.0, 0.005},
+    {"Gem1", GemFile(1), GemShownSize, GemShownSize, 1.0, 0.005},
+    {"Gem2", GemFile(2), GemShownSize, GemShownSize, 1.0, 0.005},
+    {"Gem3", GemFile(3), GemShownSize, GemShownSize, 1.0, 0.005},
+    {"Gem4", GemFile(4), GemShownSize, GemShownSize, 1.0, 0.005},
+    {"Gem5", GemFile(5), GemShownSize, GemShownSize, 1.0, 0.005},
+    {"Gem6", GemFile(6), GemShownSize, GemShownSize, 1.0, 0.005},
+    {"Gem7", GemFile(7), GemShownSize, GemShownSize, 1.0, 0.005},
+    {"Mark", GameFile::Mark, MarkPictureSize, MarkPictureSize, 1.0, 0.005},
+};
+
+TEST(ScaledPictures, AreaFilteredDownComeCloseToTheOneTimesPicture) {
+  for (const ScaledCase& c : scaledCases) {
+    const Image one = LoadPicture(c.file, 1);
+    ASSERT_FALSE(one.pixels.empty()) << c.name;
+    for (int k = 2; k <= ComposeScaleMax; ++k) {
+      const Image large = LoadPicture(c.file, k);
+      ASSERT_EQ(large.width, LayoutAt(one.width, k)) << c.name << " at " << k;
+      ASSERT_EQ(large.height, LayoutAt(one.height, k)) << c.name << " at " << k;
+      const Likeness likeness = Compare(one, large, k, c.shownWidth, c.shownHeight);
+      std::printf("%s at %dx: mean difference %.2f, %.2f %% of pixels beyond %d\n", c.name, k, likeness.meanDifference,
+                  100 * likeness.farShare, FarDifference);
+      EXPECT_LE(likeness.meanDifference, c.meanLimit) << c.name << " at " << k;
+      EXPECT_LE(likeness.farShare, c.farLimit) << c.name << " at " << k;
+    }
+  }
+}
+
+// The comparison tells a wrong picture: gem 0 at 2x against gem 1 at 1x is far off.
+TEST(ScaledPictures, AnotherKindIsFarOff) {
+  const Likeness likeness =
+      Compare(LoadPicture(GemFile(1), 1), LoadPicture(GemFile(0), 2), 2, GemShownSize, GemShownSize);
+  EXPECT_GT(likeness.meanDifference, 8.0);
+}
+
+// Where the board shows through at 1x, it shows through at k: the key's blocks stand where the 1x key does,
+// away from the anti-aliased rim.
+TEST(ScaledPictures, KeyStandsWhereItDoesAtOneTimes) {
+  for (int kind = 0; kind < GemKindCount; ++kind) {
+    const Image one = LoadPicture(GemFile(kind), 1);
+    for (int k = 2; k <= ComposeScaleMax; ++k) {
+      const Image large = LoadPicture(GemFile(kind), k);
+      int mismatches = 0;
+      for (int y = 1; y + 1 < GemShownSize; ++y)
+        for (int x = 1; x + 1 < GemShownSize; ++x) {
+          // Only 1x pixels whose 3 x 3 neighbourhood is all key or all drawn: off the rim.
+          int keyed = 0;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) keyed += one.At(x + dx, y + dy) == 0xFFFFFFu;
+          if (keyed != 0 && keyed != 9) continue;
+          int blockKeyed = 0;
+          for (int dy = 0; dy < k; ++dy)
+            for (int dx = 0; dx < k; ++dx) blockKeyed += large.At(k * x + dx, k * y + dy) == 0xFFFFFFu;
+          if ((keyed == 9) != (blockKeyed == k * k)) ++mismatches;
+        }
+      EXPECT_EQ(mismatches, 0) << "gem " << kind << " at " << k;
+    }
+  }
+}
+
+}  // namespace
