@@ -101,11 +101,12 @@ void KeepScoreOfLostGame() {
 int RunGame(std::int32_t window) {
   // Made before the introductory box, not after it: looking the face up and drawing its glyphs takes
   // about 30 ms that the player would otherwise wait for the first frame. Deleted after the results.
-  const HudFont font;
+  HudFont font;
   if (!StartUp(window)) {
     ShutDown();
     return 1;
   }
+  font.SetScale(displayDevice.scale);  // at a compose scale above 1, the font again at k times its size
   {
     displayDevice.CaptureWindowRects();
     painter.Forget();

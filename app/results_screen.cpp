@@ -35,12 +35,14 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
   resultsPicture->Draw();
   TextContext text = displayDevice.BeginText(font);
   const ScoreText scoreText = FormatScore(score, level);
-  text.Write(ResultsRight, ResultsScoreTop, scoreText.text, scoreText.length);
+  const int k = displayDevice.scale;
+  text.Write(LayoutAt(ResultsRight, k), LayoutAt(ResultsScoreTop, k), scoreText.text, scoreText.length);
 
   BestScoreFile file;
   const FolderPath path = FoldersPlayFile(ResultFileName);
   if (BestScoreFileOpen(path.text, file)) {
-    text.Write(ResultsRight, ResultsBestTop, file.previous.text, static_cast<int>(file.previous.length));
+    text.Write(LayoutAt(ResultsRight, k), LayoutAt(ResultsBestTop, k), file.previous.text,
+               static_cast<int>(file.previous.length));
     BestScoreFileKeepBetter(path.text, file, scoreText.text);
     BestScoreFileClose(file);
   }

@@ -16,6 +16,7 @@
 #include "game/game_files.h"
 #include "game/gem_random.h"
 #include "platform/screen/message_box.h"
+#include "platform/screen/screen.h"
 #include "platform/screen/window.h"
 #include "platform/system/clock.h"
 #include "platform/system/identity.h"
@@ -54,15 +55,17 @@ bool StartUp(std::int32_t window) {
     return false;
   }
   Audio::Start(source.text);
-  displayDevice.Create();
+  // Chosen once from the desktop the window fills: the back buffer and the pictures at k.
+  const int k = ScreenComposeScale();
+  displayDevice.Create(k);
   const int missingBefore = PictureMissingCount();
 
   gemSprites = new (std::nothrow) GemSprites(displayDevice);
-  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePath(GameFile::Background));
+  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePathAt(GameFile::Background, k).text);
   board = new (std::nothrow) Board;
   if (board != nullptr) board->Clear();
   selectionMark = new (std::nothrow) SelectionMark(displayDevice);
-  resultsPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePath(GameFile::Results));
+  resultsPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePathAt(GameFile::Results, k).text);
 
   // New gems are seeded from the game's own clock, so a test's virtual time gives
   // the same boards at every run.

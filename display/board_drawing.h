@@ -1,5 +1,6 @@
 // The board drawn with the gem pictures: still, vanishing and zoomed. They clear nothing and change
-// nothing; the board's origin is the top left corner of its cell (0, 0).
+// nothing; the board's origin is the top left corner of its cell (0, 0). Origins and sizes are logical
+// pixels, drawn at the sprites' compose scale.
 #pragma once
 
 #include "display/gem_sprites.h"

@@ -1,6 +1,7 @@
 #include "display/display_device.h"
 
 #include "display/hud.h"
+#include "game/compose_scale.h"
 #include "game/screen_layout.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/text.h"
@@ -10,9 +11,10 @@ void TextContext::Write(int x, int y, const char* text, int length) const {
   TextWriteRight(*surface, *font, x, y, text, length);
 }
 
-void DisplayDevice::Create() {
+void DisplayDevice::Create(int k) {
   Release();
-  backBuffer = new Surface(ScreenWidth, ScreenHeight, 0);
+  scale = k >= 1 && k <= ComposeScaleMax ? k : 1;
+  backBuffer = new Surface(LayoutAt(ScreenWidth, scale), LayoutAt(ScreenHeight, scale), 0);
 }
 
 void DisplayDevice::CaptureWindowRects() {
@@ -21,7 +23,7 @@ void DisplayDevice::CaptureWindowRects() {
 }
 
 void DisplayDevice::Present() {
-  const SurfaceRect all{0, 0, ScreenWidth, ScreenHeight};
+  const SurfaceRect all{0, 0, LayoutAt(ScreenWidth, scale), LayoutAt(ScreenHeight, scale)};
   PresentTouched(&all, 1);
 }
 

@@ -1,5 +1,6 @@
-// The display device: the 1024 x 768 back buffer every frame is composed on, its present to the
-// screen in one step, and the text context that brackets writing on it.
+// The display device: the back buffer every frame is composed on, the 1024 x 768 screen at the compose
+// scale k (k times as wide and high), its present to the screen in one step, and the text context that
+// brackets writing on it.
 #pragma once
 
 #include "platform/screen/surface.h"
@@ -23,11 +24,13 @@ class DisplayDevice {
   DisplayDevice(const DisplayDevice&) = delete;  // one device owns the back buffer
   DisplayDevice& operator=(const DisplayDevice&) = delete;
   Surface* backBuffer = nullptr;  // no colour key
+  int scale = 1;                  // the compose scale k the back buffer and every picture are drawn at
   WindowRect clientRect{};        // source of every present: the logical screen in the window
   WindowRect screenRect{};        // the same on the desktop
 
-  // Makes the back buffer (black). The window, if any, is the one WindowOpen opened.
-  void Create();
+  // Makes the back buffer (black) at compose scale k (1..ComposeScaleMax). The window, if any, is the one
+  // WindowOpen opened.
+  void Create(int k = 1);
   // Takes the window's rectangles, once, before the first frame; until then a present shows nothing.
   void CaptureWindowRects();
   // Shows the whole back buffer; nothing while text is being written on it or before the rectangles.

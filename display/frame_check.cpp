@@ -28,16 +28,24 @@ void FrameCheckSetEnabled(bool enabled) {
 
 bool FrameCheckEnabled() { return check != nullptr && check->HasPixels(); }
 
-Surface* FrameCheckSurface() { return check; }
+Surface* FrameCheckSurface(const Surface& like) {
+  // Made again once when the back buffer is at another compose scale (tests only).
+  if (check != nullptr && (check->Width() != like.Width() || check->Height() != like.Height())) {
+    delete check;
+    check = new Surface(like.Width(), like.Height(), 0);
+  }
+  return check;
+}
 
 void FrameCheckCompareBackBuffer(const Surface& shown) {
   if (!FrameCheckEnabled()) return;
   ++compared;
   const Surface& whole = *check;
-  for (int y = 0; y < ScreenHeight; ++y) {
-    if (std::memcmp(shown.Row(y), whole.Row(y), ScreenWidth * 4) == 0) continue;
+  const int width = whole.Width();
+  for (int y = 0; y < whole.Height(); ++y) {
+    if (std::memcmp(shown.Row(y), whole.Row(y), static_cast<std::size_t>(width) * 4) == 0) continue;
     int x = 0;
-    while (x < ScreenWidth - 1 && shown.Pixel(x, y) == whole.Pixel(x, y)) ++x;
+    while (x < width - 1 && shown.Pixel(x, y) == whole.Pixel(x, y)) ++x;
     std::fprintf(stderr, "tessaly: frame check: frame %d composed in part differs at %d,%d: %06X, whole %06X\n",
                  compared, x, y, shown.Pixel(x, y), whole.Pixel(x, y));
     ++differing;

@@ -6,11 +6,11 @@
 
 class Surface;
 
-// Makes (or frees) the 3 MB check surface; the counts start again at 0.
+// Makes (or frees) the check surface (3 MB at 1x, k squared times that at k); the counts start again at 0.
 void FrameCheckSetEnabled(bool enabled);
 bool FrameCheckEnabled();
-// Where the whole composition of the current frame goes.
-Surface* FrameCheckSurface();
+// Where the whole composition of the current frame goes, of like's size (a back buffer at any k).
+Surface* FrameCheckSurface(const Surface& like);
 // The back buffer as drawn in part against the whole composition.
 void FrameCheckCompareBackBuffer(const Surface& partly);
 // What the window shows against the whole composition; nothing where no window can be read back.

@@ -32,7 +32,9 @@ void DrawDamage(DisplayDevice& device, const FrameArt& art, const FrameScene& sc
   Surface& target = *device.backBuffer;
   if (art.background->surface != nullptr) {
     for (int i = 0; i < damage.count; ++i) {
-      const SurfaceRect& r = damage.rects[i];
+      const int k = device.scale;  // the rectangles are logical; the pictures at k
+      const SurfaceRect r{LayoutAt(damage.rects[i].left, k), LayoutAt(damage.rects[i].top, k),
+                          LayoutAt(damage.rects[i].right, k), LayoutAt(damage.rects[i].bottom, k)};
       SurfaceBlitAt(target, r.left, r.top, *art.background->surface, r);
     }
   }
@@ -79,7 +81,7 @@ void FramePainter::Show(DisplayDevice& device, const FrameArt& art, const FrameS
   if (device.backBuffer == nullptr) return;
   const bool known = surface == device.backBuffer && surface->Version() == version;
   if (known) {
-    FrameDamageFind(shown, scene, art.font->font, damage);
+    FrameDamageFind(shown, scene, art.font->font, damage, art.font->scale);
     DrawDamage(device, art, scene, damage);
   } else {
     FrameDamageWhole(damage);
@@ -90,7 +92,7 @@ void FramePainter::Show(DisplayDevice& device, const FrameArt& art, const FrameS
   version = surface->Version();
   if (FrameCheckEnabled()) {
     Surface* const partly = device.backBuffer;
-    device.backBuffer = FrameCheckSurface();
+    device.backBuffer = FrameCheckSurface(*partly);
     FrameComposeWhole(device, art, scene);
     device.backBuffer = partly;
     FrameCheckCompareBackBuffer(*partly);

@@ -72,7 +72,8 @@ void FrameDamageWhole(FrameDamage& damage) {
   for (std::int32_t& line : damage.hudLines) line = 1;
 }
 
-void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage) {
+void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage,
+                     int fontScale) {
   damage.count = 0;
   if (shown.pose == BoardPose::Zoomed || next.pose == BoardPose::Zoomed) {
     damage.rects[damage.count++] = ZoomArea;
@@ -93,7 +94,7 @@ void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font
     const int widest = font == nullptr ? 0
                                        : std::max(FontMeasure(*font, shown.hud.line[line], shown.hud.length[line]),
                                                   FontMeasure(*font, next.hud.line[line], next.hud.length[line]));
-    damage.rects[damage.count++] = HudBox(line, widest);
+    damage.rects[damage.count++] = HudBox(line, widest, fontScale);
     damage.hudLines[line] = 1;
   }
 }

@@ -38,7 +38,9 @@ struct FrameDamage {
   int count;
   std::int32_t hudLines[HudLineCount];  // flag per number: its box is among the rects
 };
-void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage);
+// font may be at a compose scale fontScale: the numbers' boxes stay logical.
+void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage,
+                     int fontScale = 1);
 // All of the screen, every number included.
 void FrameDamageWhole(FrameDamage& damage);
 

@@ -8,15 +8,16 @@
 
 FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file) : surface(nullptr), device(&device_) {
   Bitmap* bitmap = PictureLoad(file);
-  surface = new Surface(ScreenWidth, ScreenHeight, 0);
+  surface = new Surface(LayoutAt(ScreenWidth, device->scale), LayoutAt(ScreenHeight, device->scale), 0);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);
 }
 
 void FullScreenPicture::Draw() {
   if (surface == nullptr || device->backBuffer == nullptr) return;
-  SurfaceBlitScaled(*device->backBuffer, SurfaceRect{0, 0, ScreenWidth, ScreenHeight}, *surface,
-                    SurfaceRect{0, 0, surface->Width(), surface->Height()});
+  SurfaceBlitScaled(*device->backBuffer,
+                    SurfaceRect{0, 0, LayoutAt(ScreenWidth, device->scale), LayoutAt(ScreenHeight, device->scale)},
+                    *surface, SurfaceRect{0, 0, surface->Width(), surface->Height()});
 }
 
 void FullScreenPicture::Release() {

@@ -1,4 +1,5 @@
-// A 1024 x 768 picture without colour key (the play-field background, the results screen), loaded once.
+// A full-screen picture without colour key (the play-field background, the results screen) at the device's
+// compose scale, loaded once.
 #pragma once
 
 class DisplayDevice;
@@ -8,6 +9,7 @@ class FullScreenPicture {
  public:
   // A missing or unreadable file leaves the surface black; it is named on standard error and counted
   // (display/picture_file.h), and start-up refuses to play without it.
+  // file is the picture at the device's scale (GameFilePathAt).
   FullScreenPicture(DisplayDevice& device, const char* file);
   FullScreenPicture(const FullScreenPicture&) = delete;
   FullScreenPicture& operator=(const FullScreenPicture&) = delete;

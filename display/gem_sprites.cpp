@@ -12,29 +12,36 @@
 
 namespace {
 
-constexpr SurfaceRect GemSource{0, 0, GemShownSize, GemShownSize};
+SurfaceRect GemSource(int k) { return SurfaceRect{0, 0, LayoutAt(GemShownSize, k), LayoutAt(GemShownSize, k)}; }
 
 }  // namespace
 
 GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
+  const int k = device->scale;
   for (int kind = 0; kind < GemKindCount; ++kind) {
-    surfaces[kind] = new Surface(GemPictureSize, GemPictureSize, 1);
-    Bitmap* bitmap = PictureLoad(GameFilePath(GemFile(kind)));
+    surfaces[kind] = new Surface(GameFileWidthAt(GemFile(kind), k), GameFileHeightAt(GemFile(kind), k), 1);
+    Bitmap* bitmap = PictureLoad(GameFilePathAt(GemFile(kind), k).text);
     CopyBitmapToSurface(surfaces[kind], bitmap, 0, 0);
     BitmapFree(bitmap);
     // The still board draws every gem at the cell size: scaled once here, copied in every frame.
-    surfaces[kind]->PrepareScaled(GemSource, CellSize, CellSize);
+    surfaces[kind]->PrepareScaled(GemSource(k), LayoutAt(CellSize, k), LayoutAt(CellSize, k));
   }
 }
 
 void GemSprites::Draw(int kind, int left, int top, int width, int height) const {
   if (kind < 0 || kind >= GemKindCount || surfaces[kind] == nullptr || device->backBuffer == nullptr) return;
-  // In 64 bits, so that no sum wraps into a rectangle that looks inside.
-  const std::int64_t right = static_cast<std::int64_t>(left) + width;
-  const std::int64_t bottom = static_cast<std::int64_t>(top) + height;
-  if (right > std::numeric_limits<int>::max() || bottom > std::numeric_limits<int>::max()) return;
-  SurfaceBlitScaled(*device->backBuffer, SurfaceRect{left, top, static_cast<int>(right), static_cast<int>(bottom)},
-                    *surfaces[kind], GemSource);
+  // The place is logical, drawn k times larger (LayoutAt), in 64 bits so that no product or sum wraps into
+  // a rectangle that looks inside.
+  const std::int64_t k = device->scale;
+  const std::int64_t x = k * left, y = k * top;
+  const std::int64_t right = x + k * width;
+  const std::int64_t bottom = y + k * height;
+  constexpr std::int64_t most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  if (right > most || bottom > most || x < least || y < least) return;
+  SurfaceBlitScaled(*device->backBuffer,
+                    SurfaceRect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(right),
+                                static_cast<int>(bottom)},
+                    *surfaces[kind], GemSource(device->scale));
 }
 
 void GemSprites::Release() {

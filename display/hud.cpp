@@ -17,8 +17,9 @@ constexpr int HudOverhang = 16;
 constexpr int HudBoxRight = HudRight + HudOverhang;
 static_assert(HudBoxRight < BoardOriginX - 1, "the boxes stay clear of the board and its selection mark");
 
-void HudLine(const TextContext& context, int y, const char* text, int length) {
-  if (length > 0) context.Write(HudRight, y, text, length);
+// y is logical; the line is written at compose scale k.
+void HudLine(const TextContext& context, int k, int y, const char* text, int length) {
+  if (length > 0) context.Write(LayoutAt(HudRight, k), LayoutAt(y, k), text, length);
 }
 
 }  // namespace
@@ -26,6 +27,13 @@ void HudLine(const TextContext& context, int y, const char* text, int length) {
 HudFont::HudFont() : font(FontCreate("Courier New", HudCellHeight, HudWeight)) {}
 
 HudFont::~HudFont() { FontDelete(font); }
+
+void HudFont::SetScale(int k) {
+  if (k == scale || k < 1) return;
+  FontDelete(font);
+  font = FontCreate("Courier New", LayoutAt(HudCellHeight, k), HudWeight);
+  scale = k;
+}
 
 HudText HudTextOf(const HudValues& values) {
   HudText text{};
@@ -45,12 +53,13 @@ HudText HudTextOf(const HudValues& values) {
 void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines) {
   TextContext context = device.BeginText(font);
   for (int i = 0; i < HudLineCount; ++i) {
-    if (lines == nullptr || lines[i] != 0) HudLine(context, HudTops[i], text.line[i], text.length[i]);
+    if (lines == nullptr || lines[i] != 0) HudLine(context, device.scale, HudTops[i], text.line[i], text.length[i]);
   }
   device.CloseText(context);
 }
 
-SurfaceRect HudBox(int line, int widest) {
-  return SurfaceRect{std::max(HudRight - widest - HudOverhang, 0), HudTops[line], HudBoxRight,
+SurfaceRect HudBox(int line, int widest, int k) {
+  const int logical = k > 1 ? (widest + k - 1) / k : widest;  // rounded out: the box covers every inked pixel
+  return SurfaceRect{std::max(HudRight - logical - HudOverhang, 0), HudTops[line], HudBoxRight,
                      HudTops[line] + HudBoxHeight};
 }

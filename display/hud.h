@@ -13,6 +13,7 @@ class Font;
 
 // "Courier New" (resolved to its metric twin), cell height 60, heavy, anti-aliased. Made once by the main
 // loop before start-up (while the introductory box is up), serves the results screen too, deleted after it.
+// At a compose scale k above 1 it is made again once, at k times its cell height.
 class HudFont {
  public:
   HudFont();
@@ -20,7 +21,11 @@ class HudFont {
   HudFont(const HudFont&) = delete;
   HudFont& operator=(const HudFont&) = delete;
 
+  // The font for a back buffer at compose scale k: made again at cell height 60 k when k differs.
+  void SetScale(int k);
+
   Font* font;  // null when no font at all was found: text is then left out
+  int scale = 1;
 };
 
 struct HudValues {
@@ -39,8 +44,8 @@ struct HudText {
 HudText HudTextOf(const HudValues& values);
 
 // Writes the lines whose flag is set (all when lines is null) with their right ends at HudRight and
-// tops at HudTops (game/screen_layout.h), over what the back buffer holds.
+// tops at HudTops (game/screen_layout.h), at the device's compose scale, over what the back buffer holds.
 void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines = nullptr);
-// The box a line's text of at most widest pixels can ink, the glyphs' overhang included: restored from
-// the background before the line is written again.
-SurfaceRect HudBox(int line, int widest);
+// The box a line's text of at most widest pixels of a font at scale k can ink, the glyphs' overhang
+// included, in logical pixels: restored from the background before the line is written again.
+SurfaceRect HudBox(int line, int widest, int k = 1);

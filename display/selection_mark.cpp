@@ -12,19 +12,23 @@
 #include "platform/screen/surface.h"
 
 SelectionMark::SelectionMark(DisplayDevice& device_) : surface(nullptr), device(&device_) {
-  Bitmap* bitmap = PictureLoad(GameFilePath(GameFile::Mark));
-  surface = new Surface(MarkPictureSize, MarkPictureSize, 1);
+  const int k = device->scale;
+  Bitmap* bitmap = PictureLoad(GameFilePathAt(GameFile::Mark, k).text);
+  surface = new Surface(GameFileWidthAt(GameFile::Mark, k), GameFileHeightAt(GameFile::Mark, k), 1);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);
 }
 
 void SelectionMark::Draw(int originX, int originY, int column, int row) {
   if (surface == nullptr || device->backBuffer == nullptr) return;
-  const std::int64_t x = static_cast<std::int64_t>(originX) + static_cast<std::int64_t>(CellSize) * column + MarkOffset;
-  const std::int64_t y = static_cast<std::int64_t>(originY) + static_cast<std::int64_t>(CellSize) * row + MarkOffset;
+  const std::int64_t k = device->scale;
+  const std::int64_t x =
+      k * (static_cast<std::int64_t>(originX) + static_cast<std::int64_t>(CellSize) * column + MarkOffset);
+  const std::int64_t y =
+      k * (static_cast<std::int64_t>(originY) + static_cast<std::int64_t>(CellSize) * row + MarkOffset);
   if (x < 0 || y < 0 || x > std::numeric_limits<int>::max() || y > std::numeric_limits<int>::max()) return;
   SurfaceBlitAt(*device->backBuffer, static_cast<int>(x), static_cast<int>(y), *surface,
-                SurfaceRect{0, 0, MarkPictureSize, MarkPictureSize});
+                SurfaceRect{0, 0, surface->Width(), surface->Height()});
 }
 
 void SelectionMark::Release() {

@@ -20,6 +20,8 @@ void ClockAdvance(std::uint32_t milliseconds) {
 
 void ScreenSetPresentHook(void (*hook)(const Surface& frame)) { testDoors.presentHook = hook; }
 
+void ScreenForceComposeScale(std::int32_t k) { testDoors.composeScale = k >= 1 && k <= 3 ? k : 0; }
+
 void ScreenSetTouchedFilter(int (*filter)(SurfaceRect* rects, int count, int capacity)) {
   testDoors.touchedFilter = filter;
 }

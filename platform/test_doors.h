@@ -17,6 +17,8 @@ void ClockAdvance(std::uint32_t milliseconds);
 
 // Called with every presented frame, window or not. Null removes it.
 void ScreenSetPresentHook(void (*hook)(const Surface& frame));
+// From now on ScreenComposeScale answers k (1..3) whatever the window's size; 0 lets the window choose.
+void ScreenForceComposeScale(std::int32_t k);
 
 // Sees, and may change, the rectangles of every present before they are sent (clipped to the screen):
 // returns how many to send, at most capacity. Tests put faults in what reaches the window this way.

@@ -9,10 +9,27 @@ struct RendererWay {
   SDL_Window* window;
   SDL_Renderer* renderer;
   SDL_Texture* texture;
+  int textureWidth;
+  int textureHeight;
   Letterbox box;
 };
 
 RendererWay way{};
+
+// The texture at the frame's size: 1x frames scaled by the nearest pixel as they always were, a frame
+// composed at a larger scale filtered linearly by the renderer.
+bool FitTexture(const Surface& frame) {
+  if (way.texture != nullptr && way.textureWidth == frame.Width() && way.textureHeight == frame.Height()) return true;
+  if (way.texture != nullptr) SDL_DestroyTexture(way.texture);
+  way.texture = SDL_CreateTexture(way.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
+                                  frame.Height());
+  if (way.texture == nullptr) return false;
+  way.textureWidth = frame.Width();
+  way.textureHeight = frame.Height();
+  const bool oneTimes = frame.Width() == ScreenWidth && frame.Height() == ScreenHeight;
+  SDL_SetTextureScaleMode(way.texture, oneTimes ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return true;
+}
 
 bool Measure() {
   int width = 0;
@@ -36,6 +53,8 @@ bool PresentRendererStart(SDL_Window* window) {
   if (way.renderer != nullptr) {
     way.texture =
         SDL_CreateTexture(way.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    way.textureWidth = ScreenWidth;
+    way.textureHeight = ScreenHeight;
   }
   if (way.texture == nullptr || !Measure()) {
     PresentRendererStop();
@@ -61,14 +80,19 @@ void PresentRendererResized() {
 
 void PresentRendererShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
   if (way.texture == nullptr) return;
+  if (way.textureWidth != frame.Width() || way.textureHeight != frame.Height()) {
+    if (!FitTexture(frame)) return;
+    whole = true;
+  }
   if (whole) {
     Measure();
     SDL_UpdateTexture(way.texture, nullptr, frame.Row(0), frame.Native()->pitch);
   } else {
+    const int k = frame.Width() / ScreenWidth;  // the rectangles are logical
     for (int i = 0; i < count; ++i) {
       const SurfaceRect& r = changed[i];
-      const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-      SDL_UpdateTexture(way.texture, &rect, frame.Row(r.top) + r.left, frame.Native()->pitch);
+      const SDL_Rect rect{r.left * k, r.top * k, (r.right - r.left) * k, (r.bottom - r.top) * k};
+      SDL_UpdateTexture(way.texture, &rect, frame.Row(rect.y) + rect.x, frame.Native()->pitch);
     }
   }
   const WindowRect& p = way.box.picture;

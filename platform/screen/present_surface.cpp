@@ -1,9 +1,11 @@
 // The window's own surface: on X11 a shared-memory image the server copies from, so a present is a
 // few rows of memory writes and one request per changed rectangle. Scaling to a larger desktop is done
-// here, only for the changed rectangles, through tables of which logical pixel each window pixel shows.
+// here, only for the changed rectangles: a 1x frame through tables of which logical pixel each window
+// pixel shows, a frame composed at a larger scale filtered (present_filter_internal.h).
 #include <cstring>
 
 #include "platform/screen/letterbox_internal.h"
+#include "platform/screen/present_filter_internal.h"
 #include "platform/screen/present_internal.h"
 
 namespace {
@@ -47,9 +49,16 @@ bool Measure(const SDL_Surface* surface) {
   return true;
 }
 
-// Window pixels [left, right) x [top, bottom) of the picture, from the frame.
+bool OneTimes(const Surface& frame) { return frame.Width() == ScreenWidth && frame.Height() == ScreenHeight; }
+
+// The letterbox's scale step, the one place a frame becomes window pixels: window pixels [left, right) x
+// [top, bottom) of the picture, from the frame.
 void Scale(SDL_Surface* target, const Surface& frame, int left, int top, int right, int bottom) {
   const WindowRect& picture = way.box.picture;
+  if (!OneTimes(frame)) {
+    PresentFilterScale(target, way.box, frame, WindowRect{left, top, right, bottom});
+    return;
+  }
   auto* pixels = static_cast<std::uint8_t*>(target->pixels);
   const std::size_t bytes = static_cast<std::size_t>(right - left) * 4;
   int previousSource = -1;
@@ -103,7 +112,10 @@ bool PresentSurfaceStart(SDL_Window* window) {
   return true;
 }
 
-void PresentSurfaceStop() { way.window = nullptr; }
+void PresentSurfaceStop() {
+  way.window = nullptr;
+  PresentFilterStop();
+}
 
 void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y) { LetterboxToLogical(way.box, x, y); }
 
@@ -133,10 +145,16 @@ void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int co
   int n = 0;
   for (int i = 0; i < count && n < Capacity; ++i) {
     const SurfaceRect& r = changed[i];
-    const int left = way.firstX[r.left];
-    const int top = way.firstY[r.top];
-    const int right = way.firstX[r.right];
-    const int bottom = way.firstY[r.bottom];
+    WindowRect reach{};
+    if (OneTimes(frame)) {
+      reach = WindowRect{way.firstX[r.left], way.firstY[r.top], way.firstX[r.right], way.firstY[r.bottom]};
+    } else {
+      reach = PresentFilterReach(way.box, r);
+    }
+    const int left = reach.left;
+    const int top = reach.top;
+    const int right = reach.right;
+    const int bottom = reach.bottom;
     if (right <= left || bottom <= top) continue;
     Scale(target, frame, left, top, right, bottom);
     way.rects[n++] = SDL_Rect{left, top, right - left, bottom - top};

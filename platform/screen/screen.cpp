@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/compose_scale.h"
+#include "platform/screen/letterbox_internal.h"
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window.h"
 #include "platform/screen/window_internal.h"
@@ -19,12 +21,26 @@ void ScreenPresent(const Surface& frame) {
   ScreenPresentTouched(frame, &all, 1);
 }
 
+int ScreenComposeScale() {
+  if (testDoors.composeScale != 0) return testDoors.composeScale;
+  int width = 0;
+  int height = 0;
+  if (!WindowSizeInPixels(width, height)) return 1;
+  Letterbox box{};
+  if (!LetterboxFor(width, height, box)) return 1;
+  return ComposeScaleFor(box.scaleNumber, box.scaleUnit);
+}
+
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count) {
   if (!frame.HasPixels()) return;
   if (testDoors.presentHook != nullptr) testDoors.presentHook(frame);
   WindowCollectEventsOncePerFrame();
   if (WindowShowsNothing() || PresentWayInUse() == PresentWay::None) return;
-  if (frame.Width() != ScreenWidth || frame.Height() != ScreenHeight) return;
+  const int k = frame.Width() / ScreenWidth;
+  if (k < 1 || k > ComposeScaleMax || frame.Width() != LayoutAt(ScreenWidth, k) ||
+      frame.Height() != LayoutAt(ScreenHeight, k)) {
+    return;
+  }
   int n = 0;
   for (int i = 0; i < count && n < TouchedCapacity; ++i) {
     const SurfaceRect r{std::max(touched[i].left, 0), std::max(touched[i].top, 0),

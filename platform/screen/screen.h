@@ -1,22 +1,26 @@
-// The visible screen: a 1024 x 768 frame is shown in one step, no wait for the vertical blank. Only the
-// rectangles the drawing says it touched reach the window; after an expose, a resize, a focus return or
-// a map the whole frame and its bars do.
+// The visible screen: a frame of the 1024 x 768 screen at a compose scale k (k times as wide and high) is
+// shown in one step, no wait for the vertical blank. Only the rectangles the drawing says it touched reach
+// the window: a 1x frame scaled by the nearest pixel, one at a larger k filtered smoothly. After an expose,
+// a resize, a focus return or a map the whole frame and its bars do.
 #pragma once
 
 #include "platform/screen/surface.h"
 
-// Shows frame (1024 x 768) in the window, when one is open.
+// Shows frame (1024 k x 768 k) in the window, when one is open.
 void ScreenPresent(const Surface& frame);
-// The same when the drawing since the last present touched only the touched rectangles (logical); none:
-// nothing is sent (the present hook still sees the frame).
+// The same when the drawing since the last present touched only the touched rectangles (logical, whatever
+// k); none: nothing is sent (the present hook still sees the frame).
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count);
 // Takes what the system holds for the window (input waits in the queue) and, only when the window lost
 // what it showed (an expose, a resize, a return from a minimise), shows the whole frame again. For a
 // screen that stands still while the game reads no input.
 void ScreenRepaintExposed(const Surface& frame);
+// The compose scale k for the open window's letterbox scale (game/compose_scale.h); 1 without a window.
+int ScreenComposeScale();
 
 // The check mode's look at the window: what the display server holds for it, window pixel by window
-// pixel, against expected (1024 x 768) scaled by the letterbox and its black bars.
+// pixel, against expected (the frame at its k) scaled by the letterbox and its black bars: at 1x by the
+// nearest pixel, at a larger k through the present's filter.
 struct ScreenMismatch {
   int count;  // window pixels that differ
   int windowX, windowY;

@@ -245,6 +245,12 @@ bool WindowDisplayReached() { return displayReached != 0; }
 
 bool WindowIsOpen() { return state.window != nullptr; }
 
+bool WindowSizeInPixels(int& width, int& height) {
+  if (state.window == nullptr) return false;
+  SDL_GetWindowSizeInPixels(state.window, &width, &height);
+  return true;
+}
+
 const char* WindowPresentWay() {
   switch (PresentWayInUse()) {
     case PresentWay::WindowSurface:

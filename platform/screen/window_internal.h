@@ -20,3 +20,5 @@ void WindowQueueMessage(const Message& message);
 // The video driver in use, by the kinds the platform treats apart.
 enum class VideoDriver { Absent, X11, Dummy, Offscreen, Other };  // no "None": Xlib defines it
 VideoDriver WindowVideoDriver();
+// The open window's size in pixels; false without a window.
+bool WindowSizeInPixels(int& width, int& height);

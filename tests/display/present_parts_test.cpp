@@ -98,11 +98,11 @@ TEST(FrameCheckTest, CountsComparedAndDifferingFrames) {
   SurfaceFill(shown, 0x123456);
   FrameCheckSetEnabled(true);
   ASSERT_TRUE(FrameCheckEnabled());
-  SurfaceFill(*FrameCheckSurface(), 0x123456);
+  SurfaceFill(*FrameCheckSurface(shown), 0x123456);
   FrameCheckCompareBackBuffer(shown);
   EXPECT_EQ(FrameCheckCompared(), 1);
   EXPECT_EQ(FrameCheckDiffering(), 0);
-  FrameCheckSurface()->Row(767)[1023] = 0x123457;
+  FrameCheckSurface(shown)->Row(767)[1023] = 0x123457;
   FrameCheckCompareBackBuffer(shown);
   EXPECT_EQ(FrameCheckCompared(), 2);
   EXPECT_EQ(FrameCheckDiffering(), 1) << "the last pixel differs";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "game/game_files.h"
@@ -30,6 +31,32 @@ inline void SavePlain(const PlayFolder& folder, int width, int height, std::uint
   Surface picture(width, height, 0);
   SurfaceFill(picture, color);
   folder.Save(picture, name);
+}
+
+// The 1x picture file of `file` again k times larger, each pixel a k x k block, at its path for k.
+inline void SaveEnlarged(const PlayFolder& folder, GameFile file, int k) {
+  Bitmap* bitmap = BitmapLoad((folder.Path() + "/" + GameFilePath(file)).c_str());
+  if (bitmap == nullptr) return;
+  Surface* small = BitmapConvert(*bitmap);
+  BitmapFree(bitmap);
+  if (small == nullptr) return;
+  Surface large(small->Width() * k, small->Height() * k, 0);
+  for (int y = 0; y < large.Height(); ++y)
+    for (int x = 0; x < large.Width(); ++x) large.Row(y)[x] = small->Pixel(x / k, y / k);
+  delete small;
+  std::filesystem::create_directories(std::filesystem::path(folder.Path()) /
+                                      std::filesystem::path(GameFilePathAt(file, k).text).parent_path());
+  folder.Save(large, GameFilePathAt(file, k).text);
+}
+
+// After the 1x pictures are in the folder (any of them replaced by a test): every picture of every
+// scale, made from them, so that the frame at k shows exactly the 1x frame's pictures k times larger.
+inline void SaveEnlargedPictures(const PlayFolder& folder) {
+  for (int index = 0; index < GameFileCount; ++index) {
+    if (GameFiles[index].kind != GameFileKind::Picture) continue;
+    for (int k = 2; k <= GameFileScaleCount(GameFiles[index]); ++k)
+      SaveEnlarged(folder, static_cast<GameFile>(index), k);
+  }
 }
 
 inline void SavePictures(const PlayFolder& folder) {
