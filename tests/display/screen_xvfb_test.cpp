@@ -3,19 +3,21 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/display_device.h"
-#include "platform/system/clock.h"
+#include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
-#include "platform/test_doors.h"
 #include "platform/screen/window.h"
+#include "platform/system/clock.h"
+#include "platform/test_doors.h"
 #include "tests/support/message_text.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_server.h"
@@ -285,5 +287,154 @@ TEST_P(DesktopTest, ClicksComeBackInLogicalCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::ValuesIn(Desktops),
                          [](const ::testing::TestParamInfo<Desktop>& row) { return std::string(row.param.name); });
+
+// The large desktops, where the game composes at k and the present filters: the screen shows the k-times
+// frame filtered to the picture, every pixel within FilterTolerance of a bilinear filter worked out here
+// (a window pixel's centre carried into the frame by the ratio of the sizes, the four frame pixels around
+// it weighed by distance, the frame's edge repeated). The tolerance covers the library's 7-bit weights and
+// its 16.16 fixed-point ratio on the pattern's 8-pixel blocks of contrast 64.
+struct LargeDesktop {
+  const char* name;
+  const char* screen;
+  int width;
+  int height;
+  int k;
+  WindowRect picture;
+  // Worked out by hand: clicks one window pixel either side of the corner where cells (2, 0) and (3, 0)
+  // meet the row above the board (logical column 489 | 490, row 8 | 9), as x, y of the window, and the
+  // logical positions they come back as: the cell each pixel shows.
+  int clicks[2][2];
+  const char* clicksSeen;
+};
+
+const LargeDesktop LargeDesktops[] = {
+    // scale 1.40625: 688 / s = 489.2, 690 / s = 490.7, 13 / s = 9.2, 12 / s = 8.5
+    {"wider_1920x1080", "1920x1080x24", 1920, 1080, 2, {240, 0, 1680, 1080}, {{928, 13}, {930, 12}}, " 489,9 490,8"},
+    // scale 2.8125: 1377 / s = 489.6, 1379 / s = 490.3, 26 / s = 9.2, 24 / s = 8.5
+    {"wider_3840x2160", "3840x2160x24", 3840, 2160, 3, {480, 0, 3360, 2160}, {{1857, 26}, {1859, 24}}, " 489,9 490,8"},
+};
+
+void PrintTo(const LargeDesktop& desktop, std::ostream* out) { *out << desktop.screen; }
+
+constexpr int FilterTolerance = 4;  // measured: at most 2 on either way of presenting
+
+// Smooth shades with blocks: detail a 1x frame could not hold at 3x, and no edge so sharp that a twentieth
+// of a pixel of rounding moves a value far.
+std::uint32_t FramePattern(int x, int y, int width, int height) {
+  const std::uint32_t red = static_cast<std::uint32_t>(x * 255 / (width - 1));
+  const std::uint32_t green = static_cast<std::uint32_t>(y * 255 / (height - 1));
+  const std::uint32_t blue = ((x / 8 + y / 8) % 2 == 0) ? 96 : 160;
+  return red << 16 | green << 8 | blue;
+}
+
+double Bilinear(const Surface& frame, double u, double v, int shift) {
+  const auto channel = [&](int x, int y) {
+    x = std::clamp(x, 0, frame.Width() - 1);
+    y = std::clamp(y, 0, frame.Height() - 1);
+    return static_cast<double>((frame.Pixel(x, y) >> shift) & 255u);
+  };
+  const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+  const double fx = u - x0, fy = v - y0;
+  const double top = channel(x0, y0) * (1 - fx) + channel(x0 + 1, y0) * fx;
+  const double bottom = channel(x0, y0 + 1) * (1 - fx) + channel(x0 + 1, y0 + 1) * fx;
+  return top * (1 - fy) + bottom * fy;
+}
+
+class LargeDesktopTest : public XvfbTest, public ::testing::WithParamInterface<LargeDesktop> {
+ protected:
+  LargeDesktopTest() : XvfbTest(GetParam().screen) {}
+
+  // Every screen pixel: the bars black, the picture the filtered frame; the first miss and the worst
+  // difference.
+  static std::string Mismatch(const Screenshot& shot, const Surface& frame, int& worst) {
+    const LargeDesktop& d = GetParam();
+    worst = 0;
+    if (shot.width != d.width || shot.height != d.height) return "no " + std::string(d.screen) + " screenshot";
+    const WindowRect& p = d.picture;
+    const double ratioX = static_cast<double>(frame.Width()) / (p.right - p.left);
+    const double ratioY = static_cast<double>(frame.Height()) / (p.bottom - p.top);
+    std::string first;
+    for (int y = 0; y < d.height; ++y) {
+      for (int x = 0; x < d.width; ++x) {
+        const bool inside = x >= p.left && x < p.right && y >= p.top && y < p.bottom;
+        const std::uint32_t shown = shot.At(x, y);
+        int difference = 0;
+        if (!inside) {
+          difference = shown == 0 ? 0 : 255;
+        } else {
+          const double u = (x - p.left + 0.5) * ratioX - 0.5, v = (y - p.top + 0.5) * ratioY - 0.5;
+          for (int shift = 0; shift < 24; shift += 8) {
+            const double expected = Bilinear(frame, u, v, shift);
+            difference =
+                std::max(difference, static_cast<int>(std::lround(std::abs(((shown >> shift) & 255u) - expected))));
+          }
+        }
+        worst = std::max(worst, difference);
+        if (difference > FilterTolerance && first.empty()) {
+          char text[160];
+          std::snprintf(text, sizeof text, "screen pixel %d,%d is %06X, %d off", x, y, shown, difference);
+          first = text;
+        }
+      }
+    }
+    return first;
+  }
+
+  // The pattern as a frame at the desktop's compose scale, presented whole, then a small area changed.
+  void PresentFrame(DisplayDevice& device) {
+    device.Create(ScreenComposeScale());
+    device.CaptureWindowRects();
+    const int width = device.backBuffer->Width(), height = device.backBuffer->Height();
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) device.backBuffer->Row(y)[x] = FramePattern(x, y, width, height);
+    }
+    PumpFor(200);
+    device.Present();
+    PumpFor(200);
+  }
+};
+
+TEST_P(LargeDesktopTest, TheKTimesFrameIsShownFilteredAndSoIsASmallChange) {
+  const LargeDesktop& d = GetParam();
+  DisplayDevice device;
+  PresentFrame(device);
+  ASSERT_EQ(device.scale, d.k) << "the compose scale of " << d.screen;
+  ASSERT_EQ(device.backBuffer->Width(), 1024 * d.k);
+  int worst = 0;
+  EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer, worst), "") << "the first frame";
+  std::printf("%s: worst difference %d of %d allowed\n", d.name, worst, FilterTolerance);
+
+  // A number's box changes in play: a rectangle of frame pixels, presented alone.
+  const SurfaceRect box{LayoutAt(180, d.k), LayoutAt(600, d.k), LayoutAt(240, d.k), LayoutAt(661, d.k)};
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) device.backBuffer->Row(y)[x] = 0x00FF7F;
+  }
+  device.PresentTouched(&box, 1);
+  PumpFor(200);
+  EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer, worst), "") << "after a small change";
+  device.Release();
+}
+
+TEST_P(LargeDesktopTest, ClicksBesideACellsEdgeActOnTheCellShown) {
+  const LargeDesktop& d = GetParam();
+  DisplayDevice device;
+  PresentFrame(device);
+  std::string commands = "DISPLAY=" + server.display + " xdotool";
+  for (const auto& c : d.clicks) {
+    commands.append(" mousemove ").append(std::to_string(c[0])).append(" ").append(std::to_string(c[1]));
+    commands.append(" click 1");
+  }
+  ASSERT_EQ(std::system(commands.c_str()), 0);
+  std::string seen;
+  for (const Message& message : PumpFor(500)) {
+    if (message.kind == MessageKind::LeftButtonUp)
+      seen.append(" ").append(std::to_string(message.x)).append(",").append(std::to_string(message.y));
+  }
+  EXPECT_EQ(seen, d.clicksSeen);
+  device.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, LargeDesktopTest, ::testing::ValuesIn(LargeDesktops),
+                         [](const ::testing::TestParamInfo<LargeDesktop>& row) { return std::string(row.param.name); });
 
 }  // namespace

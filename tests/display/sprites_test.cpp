@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
@@ -9,6 +10,7 @@
 #include "display/gem_sprites.h"
 #include "display/selection_mark.h"
 #include "display_fixtures.h"
+#include "game/compose_scale.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
@@ -49,6 +51,48 @@ TEST_F(SpritesTest, WhiteIsSkippedAndAlmostWhiteIsDrawn) {
     EXPECT_EQ(device.backBuffer->Pixel(140, 240), GemColor(3)) << c.name;
   }
   sprites.Release();
+}
+
+// At compose scale k the game loads the k-times gems, and one drawn whole (its shown square unscaled, as a
+// vanishing gem at size 74 is) is exactly that picture's top-left 74k x 74k, the key showing the frame.
+TEST_F(SpritesTest, AGemComposedAtKDrawnWholeIsItsKTimesPicture) {
+  for (int k = 1; k <= ComposeScaleMax; ++k) {
+    for (int kind = 0; kind < GemKindCount; ++kind) {
+      const std::filesystem::path at = GameFilePathAt(GemFile(kind), k).text;
+      std::filesystem::create_directories(std::filesystem::path(folder.Path()) / at.parent_path());
+      std::filesystem::copy_file(std::filesystem::path(TESSALY_BUILD_DATA_FOLDER) / at,
+                                 std::filesystem::path(folder.Path()) / at,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    DisplayDevice large;
+    large.Create(k);
+    GemSprites sprites(large);
+    for (int kind = 0; kind < GemKindCount; ++kind) {
+      SurfaceFill(*large.backBuffer, Background);
+      const int left = LayoutAt(BoardOriginX + CellSize * 3, k), top = LayoutAt(BoardOriginY + CellSize * 2, k);
+      const int side = LayoutAt(GemShownSize, k);
+      sprites.Draw(kind, left, top, side, side);
+      Bitmap* bitmap = BitmapLoad(GameFilePathAt(GemFile(kind), k).text);
+      ASSERT_NE(bitmap, nullptr) << kind << " at " << k;
+      Surface* picture = BitmapConvert(*bitmap);
+      BitmapFree(bitmap);
+      ASSERT_NE(picture, nullptr);
+      ASSERT_EQ(picture->Width(), LayoutAt(GemPictureSize, k));
+      int differing = 0, drawn = 0;
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+          const std::uint32_t source = picture->Pixel(x, y);
+          const std::uint32_t expected = source == 0xFFFFFFu ? Background : source;
+          differing += large.backBuffer->Pixel(left + x, top + y) != expected ? 1 : 0;
+          drawn += source != 0xFFFFFFu ? 1 : 0;
+        }
+      delete picture;
+      EXPECT_EQ(differing, 0) << "gem " << kind << " at " << k;
+      EXPECT_GT(drawn, side * side / 4) << "gem " << kind << " at " << k << ": hardly anything drawn";
+    }
+    sprites.Release();
+    large.Release();
+  }
 }
 
 TEST_F(SpritesTest, OnlyTheTopLeft74SquareIsShownEnlargedToTheCell) {
