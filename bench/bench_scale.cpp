@@ -20,6 +20,8 @@
 
 #include "display/board_drawing.h"
 #include "display/display_device.h"
+#include "display/frame_painter.h"
+#include "display/frame_scene.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
 #include "display/hud.h"
@@ -113,36 +115,24 @@ int RunDesktop(const char* screen, const char* out) {
   for (int column = 0; column < 3; ++column) board.cells[column] = 1;
   board.cells[3] = 2;
   board.cells[BoardSize] = 3;
-  device.Present();
 
   const auto bytes = [](const Surface* s) { return s == nullptr ? 0.0 : 4.0 * s->Width() * s->Height() / 1048576; };
   double pictures = bytes(background.surface) + bytes(results.surface) + bytes(mark.surface);
   for (const Surface* gem : sprites.surfaces) pictures += 2 * bytes(gem);  // and its copy prepared at the cell size
 
-  const HudValues values{1, 0, 0, 5000.0f};
+  // As the game draws its frames: a scene each, drawn and sent where it changed (display/frame_painter.h).
+  const FrameArt art{&background, &sprites, &mark, &font};
+  FramePainter painter;
+  const HudText hud = HudTextOf(HudValues{1, 0, 0, 5000.0f});
   const Figures zoom = Measure(server.pid, 200, AnimationPause, [&](int n) {
-    background.Draw();
-    BoardDrawZoomed(board, BoardOriginX, BoardOriginY, sprites, n < 100 ? 100 - n : n - 99);
-    WriteHud(device, font, values);
-    device.Present();
+    painter.Show(device, art, FrameSceneZoomed(board, static_cast<unsigned>(n < 100 ? 100 - n : n - 99), hud));
   });
   const Figures vanish = Measure(server.pid, 75, AnimationPause, [&](int n) {
-    background.Draw();
-    BoardDrawVanishing(board, BoardOriginX, BoardOriginY, sprites, CellSize - n);
-    WriteHud(device, font, values);
-    device.Present();
+    painter.Show(device, art, FrameSceneVanishing(board, CellSize - n, hud));
   });
-  background.Draw();
-  BoardDraw(board, BoardOriginX, BoardOriginY, sprites);
-  WriteHud(device, font, values);
-  device.Present();
-  HudText shown = HudTextOf(values);
   const Figures idle = Measure(server.pid, 200, 25.0, [&](int n) {
-    const HudText now = HudTextOf(HudValues{1, 0, 0, 5000.0f - static_cast<float>(n + 1)});
-    SurfaceRect touched[HudLineCount];
-    const int count = UpdateHud(device, font, background, shown, now, touched);
-    device.PresentTouched(touched, count);
-    shown = now;
+    painter.Show(device, art,
+                 FrameSceneStill(board, -1, -1, HudTextOf(HudValues{1, 0, 0, 5000.0f - static_cast<float>(n + 1)})));
   });
   const long peak = PeakKilobytes();
   std::FILE* file = std::fopen(out, "w");

@@ -300,17 +300,18 @@ struct LargeDesktop {
   int height;
   int k;
   WindowRect picture;
-  // Worked out by hand: clicks one window pixel either side of the corner where cells (2, 0) and (3, 0)
-  // meet the row above the board (logical column 489 | 490, row 8 | 9), as x, y of the window, and the
-  // logical positions they come back as: the cell each pixel shows.
+  // Worked out by hand: clicks on the window pixels either side of the corner where cells (2, 0) and
+  // (3, 0) meet the row above the board (logical column 489 | 490, row 8 | 9), as x, y of the window, and
+  // the logical positions they come back as: the cell each pixel shows.
   int clicks[2][2];
   const char* clicksSeen;
 };
 
 const LargeDesktop LargeDesktops[] = {
-    // scale 1.40625: 688 / s = 489.2, 690 / s = 490.7, 13 / s = 9.2, 12 / s = 8.5
-    {"wider_1920x1080", "1920x1080x24", 1920, 1080, 2, {240, 0, 1680, 1080}, {{928, 13}, {930, 12}}, " 489,9 490,8"},
-    // scale 2.8125: 1377 / s = 489.6, 1379 / s = 490.3, 26 / s = 9.2, 24 / s = 8.5
+    // the pixel under a window pixel's centre; scale 1.40625: 688.5 / s = 489.6, 689.5 / s = 490.3,
+    // 13.5 / s = 9.6, 12.5 / s = 8.9
+    {"wider_1920x1080", "1920x1080x24", 1920, 1080, 2, {240, 0, 1680, 1080}, {{928, 13}, {929, 12}}, " 489,9 490,8"},
+    // scale 2.8125: 1377.5 / s = 489.8, 1379.5 / s = 490.5, 26.5 / s = 9.4, 24.5 / s = 8.7
     {"wider_3840x2160", "3840x2160x24", 3840, 2160, 3, {480, 0, 3360, 2160}, {{1857, 26}, {1859, 24}}, " 489,9 490,8"},
 };
 
@@ -404,10 +405,10 @@ TEST_P(LargeDesktopTest, TheKTimesFrameIsShownFilteredAndSoIsASmallChange) {
   EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer, worst), "") << "the first frame";
   std::printf("%s: worst difference %d of %d allowed\n", d.name, worst, FilterTolerance);
 
-  // A number's box changes in play: a rectangle of frame pixels, presented alone.
-  const SurfaceRect box{LayoutAt(180, d.k), LayoutAt(600, d.k), LayoutAt(240, d.k), LayoutAt(661, d.k)};
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) device.backBuffer->Row(y)[x] = 0x00FF7F;
+  // A number's box changes in play: a logical rectangle, k times larger on the frame, presented alone.
+  const SurfaceRect box{180, 600, 240, 661};
+  for (int y = LayoutAt(box.top, d.k); y < LayoutAt(box.bottom, d.k); ++y) {
+    for (int x = LayoutAt(box.left, d.k); x < LayoutAt(box.right, d.k); ++x) device.backBuffer->Row(y)[x] = 0x00FF7F;
   }
   device.PresentTouched(&box, 1);
   PumpFor(200);

@@ -69,9 +69,10 @@ TEST_F(SpritesTest, AGemComposedAtKDrawnWholeIsItsKTimesPicture) {
     GemSprites sprites(large);
     for (int kind = 0; kind < GemKindCount; ++kind) {
       SurfaceFill(*large.backBuffer, Background);
+      // Drawn at a logical place and size, k times larger on the back buffer.
+      sprites.Draw(kind, BoardOriginX + CellSize * 3, BoardOriginY + CellSize * 2, GemShownSize, GemShownSize);
       const int left = LayoutAt(BoardOriginX + CellSize * 3, k), top = LayoutAt(BoardOriginY + CellSize * 2, k);
       const int side = LayoutAt(GemShownSize, k);
-      sprites.Draw(kind, left, top, side, side);
       Bitmap* bitmap = BitmapLoad(GameFilePathAt(GemFile(kind), k).text);
       ASSERT_NE(bitmap, nullptr) << kind << " at " << k;
       Surface* picture = BitmapConvert(*bitmap);
