@@ -142,6 +142,8 @@ TEST_P(ScreenCheck, WhatTheWindowShowsIsTheWholeComposition) {
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) patterned.Row(y)[x] = static_cast<std::uint32_t>(x * 0x0301 + y * 0x050700);
   ASSERT_TRUE(folder.Save(patterned, "res/background"));
+  // 1920 x 1080 composes at 2x: the same pictures twice as large, its frames filtered to the window.
+  play::SaveEnlargedPictures(folder);
   int swappedAt = 0;
   onPresent = [&](int n) {
     if (n == ZoomFrames + 2) WindowInjectMessage(LeftUpOnCell(0, 0));
