@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/compose_scale.h"
+#include "game/screen_layout.h"
+
 struct SDL_Surface;
 
 // Right and bottom are exclusive, as in a window rectangle.
@@ -77,10 +80,13 @@ class Bitmap;
 // Null when the file is missing, unreadable, not a regular file, or its header claims a size beyond the
 // largest the game could use or beyond what the file holds (read before any pixel memory is taken).
 Bitmap* BitmapLoad(const char* file);
-// The largest side a picture may claim: a few times the screen, far beyond the 1024 x 768 pictures used.
+// The largest side a picture may claim: a few times the screen, beyond the 3072 x 2304 pictures of the
+// largest compose scale.
 inline constexpr int BitmapLargestSide = 4096;
-// And the most pixels: 4 M, five full screens (16 MB once converted), whatever the compression.
-inline constexpr std::int64_t BitmapLargestPixels = 4 * 1024 * 1024;
+// And the most pixels: the full screen at the largest compose scale, 7.1 M (28 MB once converted),
+// whatever the compression.
+inline constexpr std::int64_t BitmapLargestPixels =
+    static_cast<std::int64_t>(ScreenWidth) * ComposeScaleMax * ScreenHeight * ComposeScaleMax;
 void BitmapFree(Bitmap* bitmap);
 int BitmapWidth(const Bitmap& bitmap);
 int BitmapHeight(const Bitmap& bitmap);

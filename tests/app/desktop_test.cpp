@@ -165,7 +165,7 @@ class Desktop : public ::testing::TestWithParam<DesktopCase> {
 
   XServer server;
   DesktopClient client;
-  PlayFolder folder{play::SavePictures};
+  PlayFolder folder{play::SavePicturesAtEveryScale};  // 1920 x 1080 composes at 2x
   DesktopProgram manager;
   GameProcess game;
 };

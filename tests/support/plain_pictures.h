@@ -69,4 +69,10 @@ inline void SavePictures(const PlayFolder& folder) {
   folder.Save(mark, GameFilePath(GameFile::Mark));
 }
 
+// The plain pictures at every scale, for games on desktops that compose at 2x or 3x.
+inline void SavePicturesAtEveryScale(const PlayFolder& folder) {
+  SavePictures(folder);
+  SaveEnlargedPictures(folder);
+}
+
 }  // namespace play
