@@ -188,7 +188,9 @@ TEST_P(FullScreen, CoversThePanelAndKeepsItsPicture) {
     return place.x == 0 && place.y == 0 && place.width == width && place.height == height;
   })) << "the window does not cover the screen";
   EXPECT_TRUE(client.HasState(window, "_NET_WM_STATE_FULLSCREEN"));
-  EXPECT_EQ(WaitForGame(window), "") << "at start";
+  // At 1920 x 1080 the opening zoom is composed at 2x: twice as long as at 1x, and a sanitizer build on a
+  // loaded machine was seen past 30 s.
+  EXPECT_EQ(WaitForGame(window, 60s), "") << "at start";
 
   const Window cover = client.MakeWindow(width / 4, height / 4, width / 2, height / 2, CoverColor, "cover", true);
   client.Show(cover);
