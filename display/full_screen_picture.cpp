@@ -6,7 +6,17 @@
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 
-FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file) : surface(nullptr), device(&device_) {
+FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file_, PictureLoading loading)
+    : surface(nullptr), device(&device_), file(file_) {
+  if (loading == PictureLoading::AtOnce) {
+    Load();
+  } else {
+    BitmapFree(PictureLoad(file));  // the same check as a load, nothing kept
+  }
+}
+
+void FullScreenPicture::Load() {
+  if (surface != nullptr) return;
   Bitmap* bitmap = PictureLoad(file);
   surface = new Surface(ScreenWidth, ScreenHeight, 0);
   CopyBitmapToSurface(surface, bitmap, 0, 0);

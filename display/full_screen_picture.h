@@ -1,17 +1,23 @@
-// A 1024 x 768 picture without colour key (the play-field background, the results screen), loaded once.
+// A 1024 x 768 picture without colour key (the play-field background, the results screen), loaded once
+// at start-up or, for a picture shown only at the end, checked then and loaded when it is shown.
 #pragma once
 
 class DisplayDevice;
 class Surface;
 
+enum class PictureLoading { AtOnce, WhenShown };
+
 class FullScreenPicture {
  public:
   // A missing or unreadable file leaves the surface black; it is named on standard error and counted
-  // (display/picture_file.h), and start-up refuses to play without it.
-  FullScreenPicture(DisplayDevice& device, const char* file);
+  // (display/picture_file.h), and start-up refuses to play without it. WhenShown: the file is read
+  // and checked now but the surface stays null until Load.
+  FullScreenPicture(DisplayDevice& device, const char* file, PictureLoading loading = PictureLoading::AtOnce);
   FullScreenPicture(const FullScreenPicture&) = delete;
   FullScreenPicture& operator=(const FullScreenPicture&) = delete;
 
+  // Makes the surface from the file, when it has none (a file gone since is named again, left black).
+  void Load();
   // Covers the whole back buffer.
   void Draw();
   // The one way its pictures are freed (the destructor frees nothing; shutdown calls it in its order
@@ -22,4 +28,5 @@ class FullScreenPicture {
 
  private:
   DisplayDevice* device;
+  const char* file;  // a name of the table of game files, for Load
 };
