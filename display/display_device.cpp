@@ -10,6 +10,11 @@ void TextContext::Write(int x, int y, const char* text, int length) const {
   TextWriteRight(*surface, *font, x, y, text, length);
 }
 
+void TextContext::WriteInside(int x, int y, const char* text, int length, const SurfaceRect& inside) const {
+  if (surface == nullptr || font == nullptr) return;
+  TextWriteRightInside(*surface, *font, x, y, text, length, inside);
+}
+
 void DisplayDevice::Create() {
   Release();
   backBuffer = new Surface(ScreenWidth, ScreenHeight, 0);

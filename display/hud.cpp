@@ -17,8 +17,13 @@ constexpr int HudOverhang = 16;
 constexpr int HudBoxRight = HudRight + HudOverhang;
 static_assert(HudBoxRight < BoardOriginX - 1, "the boxes stay clear of the board and its selection mark");
 
-void HudLine(const TextContext& context, int y, const char* text, int length) {
-  if (length > 0) context.Write(HudRight, y, text, length);
+void HudLine(const TextContext& context, int y, const char* text, int length, const SurfaceRect* inside) {
+  if (length <= 0) return;
+  if (inside == nullptr) {
+    context.Write(HudRight, y, text, length);
+  } else {
+    context.WriteInside(HudRight, y, text, length, *inside);
+  }
 }
 
 }  // namespace
@@ -42,10 +47,12 @@ HudText HudTextOf(const HudValues& values) {
   return text;
 }
 
-void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines) {
+void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines,
+              const SurfaceRect* boxes) {
   TextContext context = device.BeginText(font);
   for (int i = 0; i < HudLineCount; ++i) {
-    if (lines == nullptr || lines[i] != 0) HudLine(context, HudTops[i], text.line[i], text.length[i]);
+    if (lines == nullptr || lines[i] != 0)
+      HudLine(context, HudTops[i], text.line[i], text.length[i], boxes != nullptr ? &boxes[i] : nullptr);
   }
   device.CloseText(context);
 }
@@ -53,4 +60,20 @@ void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, c
 SurfaceRect HudBox(int line, int widest) {
   return SurfaceRect{std::max(HudRight - widest - HudOverhang, 0), HudTops[line], HudBoxRight,
                      HudTops[line] + HudBoxHeight};
+}
+
+SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromLength, const char* to, int toLength) {
+  const SurfaceRect whole =
+      HudBox(line, std::max(FontMeasure(font, from, fromLength), FontMeasure(font, to, toLength)));
+  if (fromLength != toLength) return whole;
+  int first = 0;
+  while (first < toLength && from[first] == to[first]) ++first;
+  if (first == toLength) return SurfaceRect{whole.left, whole.top, whole.left, whole.bottom};  // nothing differs
+  int last = toLength - 1;
+  while (from[last] == to[last]) --last;
+  // Ink reaches at most HudOverhang past a character's cell, so outside this box neither text differs
+  // and the unchanged neighbours' ink inside it is written again, cut to it.
+  const int left = HudRight - FontMeasure(font, to + first, toLength - first) - HudOverhang;
+  const int right = HudRight - FontMeasure(font, to + last + 1, toLength - last - 1) + HudOverhang;
+  return SurfaceRect{std::max(left, whole.left), whole.top, std::min(right, whole.right), whole.bottom};
 }
