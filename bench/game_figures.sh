@@ -112,7 +112,7 @@ run_floor() {
   sleep 10
   t=$(($(both) - t0))
   ms=$(($(now_ms) - m0))
-  if [ "$2" = zoom ]; then per_frame_ms "$t" $((ms / 12)); else percent "$t" "$ms"; fi
+  if [ "$2" = zoom ]; then echo "$(per_frame_ms "$t" $((ms / 12)))"; else echo "$(percent "$t" "$ms")"; fi
   stop
 }
 
