@@ -35,9 +35,23 @@ void Show(const HudFont& font, const FrameScene& scene) {
   painter.Show(displayDevice, FrameArt{backgroundPicture, gemSprites, selectionMark, &font}, scene);
 }
 
-void ShowZoomed(const HudFont& font, unsigned step) {
+// Animation frames keep one pause apart on the clock, whatever drawing one costs: a run of n frames
+// lasts n pauses, not n pauses plus n drawings.
+class AnimationPacer {
+ public:
+  AnimationPacer() : deadline(ClockTicks()) {}
+  void Pause() {
+    deadline += AnimationPause;  // unsigned: survives the wrap
+    ClockSleepUntil(deadline);
+  }
+
+ private:
+  std::uint32_t deadline;
+};
+
+void ShowZoomed(const HudFont& font, unsigned step, AnimationPacer& pacer) {
   Show(font, FrameSceneZoomed(*board, step, HudNow()));
-  ClockSleep(AnimationPause);
+  pacer.Pause();
 }
 
 // The old board grows out of sight, a new one is made and shrinks into place;
@@ -45,9 +59,10 @@ void ShowZoomed(const HudFont& font, unsigned step) {
 void ReplaceBoard(const HudFont& font) {
   gameState.regenerateRequested = 0;
   WindowStopTimer(gameTimer);
-  for (unsigned step = ZoomSteps; step >= 1; --step) ShowZoomed(font, step);
+  AnimationPacer pacer;
+  for (unsigned step = ZoomSteps; step >= 1; --step) ShowZoomed(font, step, pacer);
   board->Generate();
-  for (unsigned step = 0; step < ZoomSteps; ++step) ShowZoomed(font, step);
+  for (unsigned step = 0; step < ZoomSteps; ++step) ShowZoomed(font, step, pacer);
   gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
 }
 
@@ -55,9 +70,10 @@ void ReplaceBoard(const HudFont& font) {
 // still), the step is scored, the gems above fall and new ones fill the gaps.
 void RunCascadeStep(const HudFont& font) {
   WindowStopTimer(gameTimer);
+  AnimationPacer pacer;
   for (int size = VanishingSizes; size >= 1; --size) {
     Show(font, FrameSceneVanishing(*board, size, HudNow()));
-    ClockSleep(AnimationPause);
+    pacer.Pause();
   }
   gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
   gameState.ScoreCascadeStep(board->CountMatches());

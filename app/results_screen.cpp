@@ -32,6 +32,9 @@ ScoreText FormatScore(std::int32_t score, std::uint32_t level) {
 }  // namespace
 
 void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
+  // The background's frame is not drawn again: the results picture takes its place in memory.
+  backgroundPicture->Release();
+  resultsPicture->Load();
   resultsPicture->Draw();
   TextContext text = displayDevice.BeginText(font);
   const ScoreText scoreText = FormatScore(score, level);

@@ -65,7 +65,9 @@ bool StartUp(std::int32_t window) {
   board = new (std::nothrow) Board;
   if (board != nullptr) board->Clear();
   selectionMark = new (std::nothrow) SelectionMark(displayDevice);
-  resultsPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePathAt(GameFile::Results, k).text);
+  // A whole frame kept through the game only for its end: loaded by the results screen.
+  resultsPicture = new (std::nothrow)
+      FullScreenPicture(displayDevice, GameFilePathAt(GameFile::Results, k).text, PictureLoading::WhenShown);
 
   // New gems are seeded from the game's own clock, so a test's virtual time gives
   // the same boards at every run.

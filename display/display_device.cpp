@@ -11,6 +11,11 @@ void TextContext::Write(int x, int y, const char* text, int length) const {
   TextWriteRight(*surface, *font, x, y, text, length);
 }
 
+void TextContext::WriteInside(int x, int y, const char* text, int length, const SurfaceRect& inside) const {
+  if (surface == nullptr || font == nullptr) return;
+  TextWriteRightInside(*surface, *font, x, y, text, length, inside);
+}
+
 void DisplayDevice::Create(int k) {
   Release();
   scale = k >= 1 && k <= ComposeScaleMax ? k : 1;

@@ -16,6 +16,8 @@ struct TextContext {
 
   // Black text, background untouched, the text's top-right corner at (x, y); length bytes, no terminator.
   void Write(int x, int y, const char* text, int length) const;
+  // The same, touching only the pixels inside `inside`.
+  void WriteInside(int x, int y, const char* text, int length, const SurfaceRect& inside) const;
 };
 
 class DisplayDevice {

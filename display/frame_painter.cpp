@@ -54,7 +54,7 @@ void DrawDamage(DisplayDevice& device, const FrameArt& art, const FrameScene& sc
     const SurfaceRect near{box.left - CellSize, box.top - CellSize, box.right + CellSize, box.bottom + CellSize};
     if (MeetsAny(near, damage)) art.mark->Draw(BoardOriginX, BoardOriginY, scene.column, scene.row);
   }
-  WriteHud(device, *art.font, scene.hud, damage.hudLines);
+  WriteHud(device, *art.font, scene.hud, damage.hudLines, damage.hudBoxes);
 }
 
 }  // namespace

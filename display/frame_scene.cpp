@@ -70,6 +70,7 @@ void FrameDamageWhole(FrameDamage& damage) {
   damage.rects[0] = SurfaceRect{0, 0, ScreenWidth, ScreenHeight};
   damage.count = 1;
   for (std::int32_t& line : damage.hudLines) line = 1;
+  for (SurfaceRect& box : damage.hudBoxes) box = damage.rects[0];
 }
 
 void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage,
@@ -91,10 +92,11 @@ void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font
   for (int line = 0; line < HudLineCount; ++line) {
     damage.hudLines[line] = 0;
     if (SameLine(shown.hud, next.hud, line)) continue;
-    const int widest = font == nullptr ? 0
-                                       : std::max(FontMeasure(*font, shown.hud.line[line], shown.hud.length[line]),
-                                                  FontMeasure(*font, next.hud.line[line], next.hud.length[line]));
-    damage.rects[damage.count++] = HudBox(line, widest, fontScale);
+    const SurfaceRect box = font == nullptr ? HudBox(line, 0, fontScale)
+                                            : HudChangeBox(line, *font, shown.hud.line[line], shown.hud.length[line],
+                                                           next.hud.line[line], next.hud.length[line], fontScale);
+    damage.rects[damage.count++] = box;
     damage.hudLines[line] = 1;
+    damage.hudBoxes[line] = box;
   }
 }

@@ -31,12 +31,14 @@ FrameScene FrameSceneZoomed(const Board& board, unsigned step, const HudText& hu
 inline constexpr int FrameDamageCapacity = CellCount + 2 + HudLineCount + 1;
 
 // Where next differs from shown on the logical screen, as rectangles inside it: every cell whose gem
-// is drawn otherwise, the mark's old and new box, the box of each number whose text changed (as wide as
-// the old and the new text reach), the board's whole area when either is zoomed. font measures the texts.
+// is drawn otherwise, the mark's old and new box, for each number whose text changed the part of its box
+// where the old and the new text differ (HudChangeBox), the board's whole area when either is zoomed.
+// font measures the texts.
 struct FrameDamage {
   SurfaceRect rects[FrameDamageCapacity];
   int count;
   std::int32_t hudLines[HudLineCount];  // flag per number: its box is among the rects
+  SurfaceRect hudBoxes[HudLineCount];   // that box, for the flagged numbers: their text is written inside it
 };
 // font may be at a compose scale fontScale: the numbers' boxes stay logical.
 void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage,

@@ -17,9 +17,16 @@ constexpr int HudOverhang = 16;
 constexpr int HudBoxRight = HudRight + HudOverhang;
 static_assert(HudBoxRight < BoardOriginX - 1, "the boxes stay clear of the board and its selection mark");
 
-// y is logical; the line is written at compose scale k.
-void HudLine(const TextContext& context, int k, int y, const char* text, int length) {
-  if (length > 0) context.Write(LayoutAt(HudRight, k), LayoutAt(y, k), text, length);
+// y is logical; the line is written at compose scale k, inside `inside` (logical) when given.
+void HudLine(const TextContext& context, int k, int y, const char* text, int length, const SurfaceRect* inside) {
+  if (length <= 0) return;
+  if (inside == nullptr) {
+    context.Write(LayoutAt(HudRight, k), LayoutAt(y, k), text, length);
+  } else {
+    const SurfaceRect at{LayoutAt(inside->left, k), LayoutAt(inside->top, k), LayoutAt(inside->right, k),
+                         LayoutAt(inside->bottom, k)};
+    context.WriteInside(LayoutAt(HudRight, k), LayoutAt(y, k), text, length, at);
+  }
 }
 
 }  // namespace
@@ -50,10 +57,12 @@ HudText HudTextOf(const HudValues& values) {
   return text;
 }
 
-void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines) {
+void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines,
+              const SurfaceRect* boxes) {
   TextContext context = device.BeginText(font);
   for (int i = 0; i < HudLineCount; ++i) {
-    if (lines == nullptr || lines[i] != 0) HudLine(context, device.scale, HudTops[i], text.line[i], text.length[i]);
+    if (lines == nullptr || lines[i] != 0)
+      HudLine(context, device.scale, HudTops[i], text.line[i], text.length[i], boxes != nullptr ? &boxes[i] : nullptr);
   }
   device.CloseText(context);
 }
@@ -62,4 +71,24 @@ SurfaceRect HudBox(int line, int widest, int k) {
   const int logical = k > 1 ? (widest + k - 1) / k : widest;  // rounded out: the box covers every inked pixel
   return SurfaceRect{std::max(HudRight - logical - HudOverhang, 0), HudTops[line], HudBoxRight,
                      HudTops[line] + HudBoxHeight};
+}
+
+SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromLength, const char* to, int toLength,
+                         int k) {
+  const SurfaceRect whole =
+      HudBox(line, std::max(FontMeasure(font, from, fromLength), FontMeasure(font, to, toLength)), k);
+  if (fromLength != toLength) return whole;
+  int first = 0;
+  while (first < toLength && from[first] == to[first]) ++first;
+  if (first == toLength) return SurfaceRect{whole.left, whole.top, whole.left, whole.bottom};  // nothing differs
+  int last = toLength - 1;
+  while (from[last] == to[last]) --last;
+  // Ink reaches at most HudOverhang past a character's cell, so outside this box neither text differs
+  // and the unchanged neighbours' ink inside it is written again, cut to it. The font measures at k:
+  // both edges are rounded out to logical pixels.
+  const int toFirst = FontMeasure(font, to + first, toLength - first);
+  const int afterLast = FontMeasure(font, to + last + 1, toLength - last - 1);
+  const int left = HudRight - (toFirst + k - 1) / k - HudOverhang;
+  const int right = HudRight - afterLast / k + HudOverhang;
+  return SurfaceRect{std::max(left, whole.left), whole.top, std::min(right, whole.right), whole.bottom};
 }

@@ -44,8 +44,16 @@ struct HudText {
 HudText HudTextOf(const HudValues& values);
 
 // Writes the lines whose flag is set (all when lines is null) with their right ends at HudRight and
-// tops at HudTops (game/screen_layout.h), at the device's compose scale, over what the back buffer holds.
-void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines = nullptr);
+// tops at HudTops (game/screen_layout.h), at the device's compose scale, over what the back buffer holds;
+// with boxes, line i touches only the pixels inside boxes[i] (logical).
+void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines = nullptr,
+              const SurfaceRect* boxes = nullptr);
 // The box a line's text of at most widest pixels of a font at scale k can ink, the glyphs' overhang
 // included, in logical pixels: restored from the background before the line is written again.
 SurfaceRect HudBox(int line, int widest, int k = 1);
+// The part of that box where `from` and `to`, written right-aligned, can differ in ink: around the
+// characters between the first and the last that differ when both are as long (the font's cells are of
+// one width), else the whole box of the wider. font, at scale k, measures them; the box is logical,
+// rounded out.
+SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromLength, const char* to, int toLength,
+                         int k = 1);

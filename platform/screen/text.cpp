@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -139,21 +140,30 @@ int FontMeasure(const Font& font, const char* text, int length) {
 }
 
 void TextWriteRight(Surface& target, const Font& font, int x, int y, const char* text, int length) {
+  TextWriteRightInside(target, font, x, y, text, length, SurfaceRect{0, 0, target.Width(), target.Height()});
+}
+
+void TextWriteRightInside(Surface& target, const Font& font, int x, int y, const char* text, int length,
+                          const SurfaceRect& inside) {
   if (!target.HasPixels() || text == nullptr || length <= 0) return;
+  const std::int64_t clipLeft = std::max(inside.left, 0), clipRight = std::min(inside.right, target.Width());
+  const std::int64_t clipTop = std::max(inside.top, 0), clipBottom = std::min(inside.bottom, target.Height());
   // 64 bits: positions far off the surface must not wrap back onto it.
   std::int64_t pen = static_cast<std::int64_t>(x) - FontMeasure(font, text, length);
   for (int i = 0; i < length; ++i) {
     const Glyph& glyph = font.glyphs[static_cast<unsigned char>(text[i])];
     const std::uint8_t* coverage = font.coverage.get() + glyph.offset;
     const std::int64_t left = pen + glyph.left;
+    pen += glyph.advance;
+    if (left >= clipRight || left + glyph.width <= clipLeft) continue;  // wholly outside: nothing of it
     for (int row = 0; row < glyph.height; ++row) {
       const std::int64_t ty = static_cast<std::int64_t>(y) + row;
-      if (ty < 0 || ty >= target.Height()) continue;
+      if (ty < clipTop || ty >= clipBottom) continue;
       std::uint32_t* line = target.Row(static_cast<int>(ty));
       for (int column = 0; column < glyph.width; ++column) {
         const std::uint32_t a = coverage[row * glyph.width + column];
         const std::int64_t tx = left + column;
-        if (a == 0 || tx < 0 || tx >= target.Width()) continue;
+        if (a == 0 || tx < clipLeft || tx >= clipRight) continue;
         // Black over the pixel: each channel keeps (255 - a) / 255 of itself, rounded.
         const std::uint32_t pixel = line[tx];
         const std::uint32_t keep = 255 - a;
@@ -163,6 +173,5 @@ void TextWriteRight(Surface& target, const Font& font, int x, int y, const char*
         line[tx] = (red << 16) | (green << 8) | blue;
       }
     }
-    pen += glyph.advance;
   }
 }

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class Surface;
+#include "platform/screen/surface.h"
+
 class Font;
 
 // Heaviest match for face at the weight (100..900, 400 regular, 900 heavy), sized so that ascent plus
@@ -25,3 +26,6 @@ int FontMeasure(const Font& font, const char* text, int length);
 // anti-aliased, the top-right corner of the text at (x, y): right end of the advance, top of the cell.
 // Pixels beyond the target are left out.
 void TextWriteRight(Surface& target, const Font& font, int x, int y, const char* text, int length);
+// The same, touching only the pixels inside `inside`: those come out as a whole write makes them.
+void TextWriteRightInside(Surface& target, const Font& font, int x, int y, const char* text, int length,
+                          const SurfaceRect& inside);

@@ -1,6 +1,7 @@
 #include "platform/system/process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int LargeBlockBytes = 128 * 1024;  // glibc's starting threshold, kept fixed
 
 enum Catching : sig_atomic_t { BeforeWindow, WindowOpen, AfterWindow };
 volatile sig_atomic_t catching = BeforeWindow;
@@ -47,6 +49,10 @@ void OnEndSignal(int number) {
 
 void ProcessPrepare() {
   Seen();
+  // Whole frames and pictures (3 MB each, freed after loading) get pages of their own that go back to
+  // the system when freed; glibc's default would raise the threshold at the first such free and keep
+  // later ones in the heap for good (about 5 MB of the game's private memory).
+  mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);

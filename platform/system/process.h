@@ -6,5 +6,6 @@
 // SIGPIPE, so a standard error that is a closed pipe loses the lines instead of killing the game; and
 // takes SIGTERM, SIGINT and SIGHUP (a closed terminal), each left ignored where it was ignored at start
 // (nohup, a background job). Until the window opens they end the process as always, with nothing yet to
-// keep; from then on each is a close request, which ends the game as closing the window does.
+// keep; from then on each is a close request, which ends the game as closing the window does. Large
+// blocks are given back to the system when freed.
 void ProcessPrepare();

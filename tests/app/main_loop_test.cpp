@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/game_objects.h"
 #include "app/best_score_file.h"
+#include "display/full_screen_picture.h"
 #include "app/main_loop.h"
 #include "display/frame_check.h"
 #include "game/board.h"
@@ -22,6 +24,7 @@
 #include "platform/test_doors.h"
 #include "platform/screen/window.h"
 #include "tests/support/plain_pictures.h"
+#include "tests/support/row_name.h"
 #include "tests/support/board_moves.h"
 #include "tests/support/test_boards.h"
 
@@ -336,5 +339,42 @@ TEST_F(WholeGame, AFrozenDisplayDuringACascadeStillKeepsItsPointsOnAnEndSignal) 
       ::testing::ExitedWithCode(1), "the display does not answer; the game ends");
   EXPECT_GT(ReadLeadingInteger(folder.Read("result").c_str()), 0) << folder.Read("result");
 }
+
+// The results picture is a whole frame of memory the game does not need until its end: it is checked at
+// start-up (tests/install: a missing one stops the game) and read only for the results screen, which
+// shows it (a file gone since then leaves that screen black, and the score is kept all the same).
+struct ResultsPictureCase {
+  const char* name;
+  bool removedInPlay;
+  std::uint32_t shown;  // at (5, 5) on the results screen
+};
+
+const ResultsPictureCase resultsPictureCases[] = {
+    {"ThereAtTheEnd", false, play::ResultsColor},
+    {"RemovedDuringTheGame", true, 0x000000},
+};
+
+class ResultsPicture : public WholeGame, public ::testing::WithParamInterface<ResultsPictureCase> {};
+
+TEST_P(ResultsPicture, IsReadOnlyForTheResultsScreen) {
+  const ResultsPictureCase& row = GetParam();
+  folder.Write("result", "3 (Level 1)");
+  int heldInPlay = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (gameState.quitRequested == 0 && resultsPicture->surface != nullptr) ++heldInPlay;
+    if (n == ZoomFrames + 2) {
+      if (row.removedInPlay) std::filesystem::remove(folder.path / GameFilePath(GameFile::Results));
+      WindowInjectMessage(KeyUp(KeyQ));
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(heldInPlay, 0) << "presents in play with the results picture in memory";
+  EXPECT_EQ(presents, ZoomFrames + 3 + 1);
+  EXPECT_EQ(lastFramePixel, row.shown);
+  EXPECT_EQ(folder.Read("result"), "3 (Level 1)") << "a score of 0 keeps the better result";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ResultsPicture, ::testing::ValuesIn(resultsPictureCases),
+                         RowName<ResultsPicture::ParamType>);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/text.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -150,5 +152,68 @@ TEST(TextTest, AFaceThatCannotBeFoundFallsBackToAMonospace) {
   EXPECT_GT(FontMeasure(*font, "i", 1), 0);
   FontDelete(font);
 }
+
+// A number that changed is written again inside the part of its box where the two texts differ, over
+// that part restored: the result is the new number written whole, and the box is no wider than needed.
+struct ChangeCase {
+  const char* name;
+  const char* from;
+  const char* to;
+  int changedFromRight;  // characters from the right end whose cells the box must cover; 0: the whole box
+};
+
+const ChangeCase changeCases[] = {
+    {"LastDigit", "5991", "5990", 1},        {"MiddleDigits", "5991", "5881", 3}, {"FirstDigit", "5991", "4991", 4},
+    {"OneOneNeighbours", "1111", "1171", 2}, {"Longer", "999", "1000", 0},        {"Shorter", "1000", "999", 0},
+    {"NegativeSign", "-1", "-7", 1},
+};
+
+void FillRect(Surface& surface, const SurfaceRect& r, std::uint32_t color) {
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) surface.Row(y)[x] = color;
+}
+
+class HudChange : public HudTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(HudChange, WrittenInsideItsBoxEqualsTheNewNumberWrittenWhole) {
+  const ChangeCase& row = GetParam();
+  const int line = 3;
+  const auto write = [&](DisplayDevice& on, const char* text, const SurfaceRect* box) {
+    const std::int32_t lines[HudLineCount] = {0, 0, 0, 1};
+    HudText hud{};
+    std::strcpy(hud.line[line], text);
+    hud.length[line] = static_cast<int>(std::strlen(text));
+    SurfaceRect boxes[HudLineCount] = {};
+    if (box != nullptr) boxes[line] = *box;
+    WriteHud(on, font, hud, lines, box != nullptr ? boxes : nullptr);
+  };
+  SurfaceFill(*reference.backBuffer, Paper);
+  write(reference, row.to, nullptr);
+  SurfaceFill(*device.backBuffer, Paper);
+  write(device, row.from, nullptr);
+  const int fromLength = static_cast<int>(std::strlen(row.from)), toLength = static_cast<int>(std::strlen(row.to));
+  const SurfaceRect box = HudChangeBox(line, *font.font, row.from, fromLength, row.to, toLength);
+  const SurfaceRect whole =
+      HudBox(line, std::max(FontMeasure(*font.font, row.from, fromLength), FontMeasure(*font.font, row.to, toLength)));
+  FillRect(*device.backBuffer, box, Paper);
+  write(device, row.to, &box);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x)
+      ASSERT_EQ(device.backBuffer->Pixel(x, y), reference.backBuffer->Pixel(x, y))
+          << row.name << " at " << x << "," << y;
+  EXPECT_EQ(box.top, whole.top);
+  EXPECT_EQ(box.bottom, whole.bottom);
+  EXPECT_LE(box.right, whole.right);
+  if (row.changedFromRight == 0) {
+    EXPECT_EQ(box.left, whole.left) << row.name;
+    EXPECT_EQ(box.right, whole.right) << row.name;
+  } else {
+    const int cell = FontMeasure(*font.font, "0", 1);
+    EXPECT_LE(box.left, HudRight - cell * row.changedFromRight) << row.name;
+    EXPECT_LT(box.right - box.left, whole.right - whole.left) << row.name << ": no narrower than the whole box";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HudChange, ::testing::ValuesIn(changeCases), RowName<HudChange::ParamType>);
 
 }  // namespace
