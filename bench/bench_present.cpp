@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_time.h"
 #include "display/display_device.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/window.h"
@@ -22,22 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int Presents = 300;
 
-double ProcessCpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// User + system time of another process, in milliseconds.
-double CpuMillisecondsOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  double ticks = 0;
-  for (int i = 1; i <= 15 && stat >> field; ++i) {
-    if (i == 14 || i == 15) ticks += std::atof(field.c_str());
-  }
-  return ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 struct Figures {
   double wall;     // median, ms

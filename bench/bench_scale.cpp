@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_time.h"
 #include "display/board_drawing.h"
 #include "display/display_device.h"
 #include "display/frame_painter.h"
@@ -39,21 +40,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double AnimationPause = 10.0;  // ms after every animation frame, as the game sleeps
 
-double ProcessCpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double CpuMillisecondsOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  double ticks = 0;
-  for (int i = 1; i <= 15 && stat >> field; ++i) {
-    if (i == 14 || i == 15) ticks += std::atof(field.c_str());
-  }
-  return ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 long PeakKilobytes() {
   std::ifstream status("/proc/self/status");

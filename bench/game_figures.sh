@@ -21,6 +21,7 @@ build="$(cd "${1:-build/release}" && pwd)"
 rounds="${ROUNDS:-3}"
 sizes="${SIZES:-1024x768 1920x1080 3840x2160}"
 checkout="$(cd "$(dirname "$0")/.." && pwd)"
+. "$checkout/bench/x_server.sh"
 floor_source="${FLOOR_SOURCE:-$checkout/../shared/floor/floor.c}"
 probe="$build/bench/first_frame_probe"
 driver="$build/bench/play_driver"
@@ -45,7 +46,6 @@ cc -O2 -o "$work/floor" "$floor_source" -lX11 -lXext || { echo "game_figures: th
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
 hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system time of the process
 # The main thread (every frame is drawn and presented there) and the X server: what the floor does.
 both() { echo $(($(ticks "$pid/task/$pid") + $(ticks "$xvfb"))); }
 # The whole process (its music and sound threads too) and the X server.
@@ -59,19 +59,6 @@ dirty_mb() { awk '/^Private_Dirty:/ {s += $2} END {printf "%.1f", s / 1024}' "/p
 percent() { awk -v t="$1" -v ms="$2" -v hz="$hz" 'BEGIN {printf "%.2f", 100 * t / hz / (ms / 1000)}'; }
 per_frame_ms() { awk -v t="$1" -v n="$2" -v hz="$hz" 'BEGIN {printf "%.2f", 1000 * t / hz / n}'; }
 
-start_x() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset -br 3>"$work/display" 2>/dev/null &
-  xvfb=$!
-  tries=0
-  while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 500 ] || { echo "game_figures: Xvfb did not start within 10 s" >&2; exit 1; }
-    sleep 0.02
-  done
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY
-}
 
 # CPU % of the main thread and the server over the next $1 seconds; with `all` second, of the whole
 # process and the server too.

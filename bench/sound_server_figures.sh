@@ -11,6 +11,7 @@
 #        FLOOR_SOURCE=<floor.c>, by default ../shared/floor/floor.c beside the checkout)
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/x_server.sh"
 build="$(cd "${1:-build/release}" && pwd)"
 rounds="${ROUNDS:-3}"
 size="${SIZE:-1024x768}"
@@ -65,23 +66,9 @@ until pactl info >/dev/null 2>&1; do
 done
 
 hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 switches() { cat /proc/"$1"/task/*/status | awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ {s += $2} END {print s}'; }
 sum() { t=0; for p in "$@"; do t=$((t + $($2 "$p"))); done; echo "$t"; }
 
-start_x() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -br 3>"$work/display" 2>/dev/null &
-  xvfb=$!
-  tries=0
-  while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 500 ] || { echo "sound_server_figures: Xvfb did not start within 10 s" >&2; exit 1; }
-    sleep 0.02
-  done
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY
-}
 
 # CPU of `sound` and `picture` processes (% of a core) and wake-ups a second of `sound`, over 10 s.
 measure() {  # sound pids (quoted list), picture pids (quoted list)
@@ -101,7 +88,7 @@ measure() {  # sound pids (quoted list), picture pids (quoted list)
 }
 
 run_reference() {
-  start_x
+  start_x "$size"
   "$work/floor" idle 20 >/dev/null &
   floor=$!
   gst-launch-1.0 -q playbin "uri=file://$music" >/dev/null 2>&1 &
@@ -113,7 +100,7 @@ run_reference() {
 }
 
 run_game() {
-  start_x
+  start_x "$size"
   rm -rf "$work/xdg"
   mkdir -p "$work/xdg"
   (cd / && SDL_AUDIODRIVER="${CLICKS_DRIVER:-pulseaudio}" XDG_DATA_HOME="$work/xdg" exec "$game" 2>>"$work/game.log") &
