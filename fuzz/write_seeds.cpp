@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/game_files.h"
 #include "tests/support/odd_sounds.h"
 
 namespace {
@@ -42,13 +43,14 @@ int main(int argc, char** argv) {
   for (const char* target : {"bitmap", "sound", "result", "music_line", "command_line"})
     fs::create_directories(seeds / target);
 
-  // The game's own pictures and clicks as the build made them.
-  for (const auto& entry : fs::directory_iterator(data / "res")) {
-    const std::string name = entry.path().filename().string();
-    if (name == "beep" || name == "zip") {
-      fs::copy_file(entry.path(), seeds / "sound" / name, fs::copy_options::overwrite_existing);
-    } else if (entry.path().extension() != ".wav") {
-      fs::copy_file(entry.path(), seeds / "bitmap" / name, fs::copy_options::overwrite_existing);
+  // The game's own pictures and clicks as the build made them, at 1x: the table names them.
+  for (const GameFileRow& row : GameFiles) {
+    const fs::path file = data / row.path;
+    const std::string name = file.filename().string();
+    if (row.kind == GameFileKind::Sound) {
+      fs::copy_file(file, seeds / "sound" / name, fs::copy_options::overwrite_existing);
+    } else if (row.kind == GameFileKind::Picture) {
+      fs::copy_file(file, seeds / "bitmap" / name, fs::copy_options::overwrite_existing);
     }
   }
   for (const OddSound& row : OddSounds) Put(seeds / "sound" / row.name, WavBytes(row.fields));
