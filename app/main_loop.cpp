@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <algorithm>
+
 #include "app/game_objects.h"
 #include "app/results_screen.h"
 #include "app/start_up.h"
@@ -35,23 +37,34 @@ void Show(const HudFont& font, const FrameScene& scene) {
   painter.Show(displayDevice, FrameArt{backgroundPicture, gemSprites, selectionMark, &font}, scene);
 }
 
-// Animation frames keep one pause apart on the clock, whatever drawing one costs: a run of n frames
-// lasts n pauses, not n pauses plus n drawings.
+// Animation frames keep one pause apart on the clock, whatever drawing one costs: a run of n steps
+// lasts n pauses, not n pauses plus n drawings. Where drawing a frame takes longer than its pause (a
+// large desktop on a slow machine), the steps it overran are not drawn, so the run still lasts n pauses.
 class AnimationPacer {
  public:
   AnimationPacer() : deadline(ClockTicks()) {}
-  void Pause() {
+  // Waits for the next frame's time and says how many steps the animation moves on: 1, or more after
+  // a frame that overran.
+  unsigned Pause() {
     deadline += AnimationPause;  // unsigned: survives the wrap
-    ClockSleepUntil(deadline);
+    const std::uint32_t late = ClockTicks() - deadline;
+    if (late >= 0x80000000u) {  // the deadline is still ahead
+      ClockSleepUntil(deadline);
+      return 1;
+    }
+    const std::uint32_t overran = late / AnimationPause;
+    deadline += overran * AnimationPause;
+    return 1 + overran;
   }
 
  private:
   std::uint32_t deadline;
 };
 
-void ShowZoomed(const HudFont& font, unsigned step, AnimationPacer& pacer) {
-  Show(font, FrameSceneZoomed(*board, step, HudNow()));
-  pacer.Pause();
+// The next step of a run from `from` toward `last` (inclusive) after a pause of `advance` steps; the
+// last step is always drawn.
+unsigned StepDown(unsigned step, unsigned advance, unsigned last) {
+  return step > last + advance ? step - advance : (step == last ? last - 1 : last);
 }
 
 // The old board grows out of sight, a new one is made and shrinks into place;
@@ -60,9 +73,16 @@ void ReplaceBoard(const HudFont& font) {
   gameState.regenerateRequested = 0;
   WindowStopTimer(gameTimer);
   AnimationPacer pacer;
-  for (unsigned step = ZoomSteps; step >= 1; --step) ShowZoomed(font, step, pacer);
+  for (unsigned step = ZoomSteps; step >= 1;) {
+    Show(font, FrameSceneZoomed(*board, step, HudNow()));
+    step = StepDown(step, pacer.Pause(), 1);
+  }
   board->Generate();
-  for (unsigned step = 0; step < ZoomSteps; ++step) ShowZoomed(font, step, pacer);
+  for (unsigned step = 0; step < ZoomSteps;) {
+    Show(font, FrameSceneZoomed(*board, step, HudNow()));
+    const unsigned advance = pacer.Pause();
+    step = step + 1 == ZoomSteps ? ZoomSteps : std::min(step + advance, ZoomSteps - 1);
+  }
   gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
 }
 
@@ -71,9 +91,9 @@ void ReplaceBoard(const HudFont& font) {
 void RunCascadeStep(const HudFont& font) {
   WindowStopTimer(gameTimer);
   AnimationPacer pacer;
-  for (int size = VanishingSizes; size >= 1; --size) {
-    Show(font, FrameSceneVanishing(*board, size, HudNow()));
-    pacer.Pause();
+  for (unsigned size = VanishingSizes; size >= 1;) {
+    Show(font, FrameSceneVanishing(*board, static_cast<int>(size), HudNow()));
+    size = StepDown(size, pacer.Pause(), 1);
   }
   gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
   gameState.ScoreCascadeStep(board->CountMatches());

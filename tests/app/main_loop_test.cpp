@@ -63,6 +63,14 @@ int CellsShown(const Surface& frame) {
   return shown;
 }
 
+// Every cell's centre shows the board's gem there: the board at rest (or the zoom's last step).
+bool ShowsTheBoard(const Surface& frame) {
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column)
+      if (KindShownAt(frame, column, row) != board->cells[row * BoardSize + column]) return false;
+  return true;
+}
+
 class WholeGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,6 +122,34 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
   EXPECT_EQ(presents, ZoomFrames + 3) << "two ordinary frames and the results screen";
   EXPECT_EQ(lastFramePixel, play::ResultsColor);
   EXPECT_EQ(folder.Read("result"), "5 (Level 1)") << "a score of 0 keeps the better result";
+}
+
+// A desktop that draws slowly (every present costs 2.5 pauses here): the zoom drops the steps it
+// overran instead of stretching, so the board comes to rest after the zoom's 200 pauses, not after
+// 200 slow frames; its last step is still drawn.
+TEST_F(WholeGame, SlowFramesKeepTheZoomsLengthAndItsLastStep) {
+  constexpr std::uint32_t PresentCost = 25;  // ms of the clock each present takes
+  std::uint32_t firstAt = 0;
+  std::uint32_t restAt = 0;
+  int restPresent = 0;
+  bool sawEmpty = false;
+  onPresent = [&](int n, const Surface& frame) {
+    if (n == 1) firstAt = ClockTicks();
+    if (CellsShown(frame) == 0) sawEmpty = true;
+    if (sawEmpty && restPresent == 0 && ShowsTheBoard(frame)) {
+      restPresent = n;
+      restAt = ClockTicks();
+      WindowInjectMessage(KeyUp(KeyQ));
+    }
+    ClockAdvance(PresentCost);
+  };
+  EXPECT_EQ(RunGame(), 0);
+  ASSERT_NE(restPresent, 0) << "the new board never came to rest";
+  EXPECT_LT(restPresent, ZoomFrames) << "steps were dropped";
+  EXPECT_GT(restPresent, ZoomFrames / 4);
+  const std::uint32_t zoomLasted = restAt - firstAt;
+  EXPECT_GE(zoomLasted, 1900u);
+  EXPECT_LE(zoomLasted, 2000u + PresentCost) << "200 pauses of 10 ms and at most one slow frame";
 }
 
 TEST_F(WholeGame, MatchingSwapVanishesScoresEveryStepAndIsKept) {
