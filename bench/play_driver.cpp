@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -71,15 +71,26 @@ bool Read(const ScreenView& screen, Samples& samples) {
   return true;
 }
 
-// Kinds by equal samples; false unless the screen shows exactly the game's kinds (a random board shows
+// Two cells' samples of one kind: within a few levels per channel, since a desktop drawn at a compose
+// scale above 1 filters each cell at its own sub-pixel phase (exactly equal at 1x).
+bool SameKind(const std::uint32_t* a, const std::uint32_t* b) {
+  constexpr int Tolerance = 24;
+  for (int i = 0; i < 3; ++i)
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
+      if (d > Tolerance || d < -Tolerance) return false;
+    }
+  return true;
+}
+
+// Kinds by like samples; false unless the screen shows exactly the game's kinds (a random board shows
 // all of them; a zoomed frame shows more, or fewer where few cells are in sight).
 bool KindsOf(const Samples& samples, Board& board) {
   std::array<int, GemKindCount> first{};  // a cell of each kind seen
   int kinds = 0;
   for (int cell = 0; cell < CellCount; ++cell) {
     int kind = 0;
-    while (kind < kinds && std::memcmp(&samples[first[kind] * 3], &samples[cell * 3], 3 * sizeof samples[0]) != 0)
-      ++kind;
+    while (kind < kinds && !SameKind(&samples[first[kind] * 3], &samples[cell * 3])) ++kind;
     if (kind == kinds) {
       if (kinds == GemKindCount) return false;
       first[kinds++] = cell;
