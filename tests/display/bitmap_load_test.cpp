@@ -1,22 +1,19 @@
 // Reading pictures: the header's claim is checked before the library sizes anything by it, only a
 // regular file is read at all, and a picture is read into its surface with no other copy of it.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "display/copy_bitmap.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "tests/display/display_fixtures.h"
+#include "tests/support/peak_memory.h"
 #include "tools/little_endian.h"
 
 namespace {
@@ -62,16 +59,6 @@ std::string BmpClaiming(std::int32_t width, std::int32_t height, std::uint16_t b
 
 std::string CoreBmpClaiming(std::uint16_t width, std::uint16_t height, std::size_t pixelBytes) {
   return BmpFile(12, width, height, 24, 0, pixelBytes);
-}
-
-// A field of /proc/self/status in kilobytes.
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-  }
-  return 0;
 }
 
 // How a test picture is stored: its header, bits a pixel, row order, and bytes left between the headers
@@ -257,10 +244,8 @@ TEST_F(BitmapLoadTest, EveryStorageReadsToThePicturesColoursFromAnyCorner) {
 TEST_F(BitmapLoadTest, TheLargestPictureIsHeldOnlyInItsSurfaceOnItsWayIn) {
   constexpr int Width = ScreenWidth * ComposeScaleMax, Height = ScreenHeight * ComposeScaleMax;
   folder.Write("res/large", PatternBmp(Storage{40, 24, false, 0}, Width, Height));
-  malloc_trim(0);  // what earlier tests freed goes back, so any page the load takes counts
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from what is resident now
+  ASSERT_TRUE(PeakReset());
   const long before = StatusKilobytes("VmHWM:");
-  ASSERT_LE(before, StatusKilobytes("VmRSS:") + 64) << "the peak could not be reset";
   Bitmap* bitmap = BitmapLoad("res/large");
   ASSERT_NE(bitmap, nullptr);
   Surface surface(Width, Height, 0);
