@@ -2,11 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 
-#include "platform/system/regular_file.h"
-#include "platform/test_doors_internal.h"
 
 // The surfaces' format: 32 bits, 0x00RRGGBB; the top byte is never looked at.
 static constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_RGB888;
@@ -55,99 +52,6 @@ bool Surface::BeginAccess() {
 }
 
 void Surface::EndAccess() { accessOpen = 0; }
-
-class Bitmap {
- public:
-  SDL_Surface* picture;
-};
-
-namespace {
-
-
-std::uint32_t ReadLittle(const unsigned char* at, int bytes) {
-  std::uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
-  return value;
-}
-
-// The library sizes its surface by the header alone and clears it before it reads a pixel: a 154-byte
-// file claiming 40000 x 40000 pixels cost 4.8 GB. So the claim is checked first against the largest
-// side the game could use and, for uncompressed pixels, against the bytes the file holds.
-bool HeaderClaimFits(SDL_RWops* file) {
-  unsigned char header[34] = {};  // the file header (14 bytes) and the info header up to its compression
-  const Sint64 fileBytes = SDL_RWsize(file);
-  const std::size_t got = SDL_RWread(file, header, 1, sizeof header);
-  if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0 || got < 26 || header[0] != 'B' || header[1] != 'M') return false;
-  const std::uint32_t infoBytes = ReadLittle(header + 14, 4);
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-  std::uint32_t bits = 0;
-  std::uint32_t compression = 0;
-  if (infoBytes == 12) {  // the oldest header: 16-bit sides, never compressed
-    width = ReadLittle(header + 18, 2);
-    height = ReadLittle(header + 20, 2);
-    bits = ReadLittle(header + 24, 2);
-  } else {
-    if (got < sizeof header) return false;
-    width = static_cast<std::int32_t>(ReadLittle(header + 18, 4));
-    height = static_cast<std::int32_t>(ReadLittle(header + 22, 4));  // negative: rows stored top down
-    bits = ReadLittle(header + 28, 2);
-    compression = ReadLittle(header + 30, 4);
-  }
-  if (height < 0) height = -height;
-  if (width <= 0 || height == 0 || width > BitmapLargestSide || height > BitmapLargestSide) return false;
-  if (width * height > BitmapLargestPixels) return false;
-  constexpr std::uint32_t Plain = 0, RunLength8 = 1, RunLength4 = 2, BitFields = 3, AlphaBitFields = 6;
-  if (compression == Plain || compression == BitFields || compression == AlphaBitFields) {
-    const std::int64_t rowBytes = (width * bits + 7) / 8;  // without the padding to 4 bytes
-    return rowBytes * height <= fileBytes;
-  }
-  // A run takes 2 bytes for at most 255 pixels. Any other compression the library sizes its surface for
-  // before refusing it (the fuzzer's 36-byte file claiming 2048 x 2048 cost 8 MB).
-  if (compression == RunLength8 || compression == RunLength4) return width * height <= fileBytes * 128;
-  return false;
-}
-
-}  // namespace
-
-Bitmap* BitmapLoad(const char* file) {
-  std::FILE* stream = RegularFileOpenStream(file);  // a FIFO or folder is refused without waiting
-  if (stream == nullptr) return nullptr;
-  SDL_RWops* read = SDL_RWFromFP(stream, SDL_TRUE);
-  if (read == nullptr) {
-    std::fclose(stream);
-    return nullptr;
-  }
-  if (!HeaderClaimFits(read)) {
-    SDL_RWclose(read);
-    return nullptr;
-  }
-  SDL_Surface* picture = SDL_LoadBMP_RW(read, 1);
-  if (picture == nullptr) return nullptr;
-  Bitmap* bitmap = new Bitmap{picture};
-  return bitmap;
-}
-
-void BitmapFree(Bitmap* bitmap) {
-  if (bitmap == nullptr) return;
-  SDL_FreeSurface(bitmap->picture);
-  delete bitmap;
-}
-
-int BitmapWidth(const Bitmap& bitmap) { return bitmap.picture->w; }
-int BitmapHeight(const Bitmap& bitmap) { return bitmap.picture->h; }
-
-Surface* BitmapConvert(const Bitmap& bitmap) {
-  if (testDoors.failConversions != 0) return nullptr;
-  Surface* converted = new Surface(bitmap.picture->w, bitmap.picture->h, 0);
-  // A copy, not a mix: a 32-bit file's alpha channel must not blend the picture into black.
-  SDL_SetSurfaceBlendMode(bitmap.picture, SDL_BLENDMODE_NONE);
-  if (!converted->HasPixels() || SDL_BlitSurface(bitmap.picture, nullptr, converted->Native(), nullptr) != 0) {
-    delete converted;
-    return nullptr;
-  }
-  return converted;
-}
 
 void SurfaceFill(Surface& target, std::uint32_t color) {
   if (!target.HasPixels()) return;

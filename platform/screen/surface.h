@@ -75,7 +75,9 @@ class Surface {
   std::unique_ptr<std::int32_t[]> rowRuns;  // prepared copy only: first run of each row, and the end
 };
 
-// A picture as read from a file: BMP of any common depth, read by content (no extension needed).
+// A picture as read from a file: BMP of any common depth, read by content (no extension needed)
+// (platform/screen/bitmap_file.cpp). A plain 24- or 32-bit one keeps its file open until freed and its
+// rows are read at the copy; any other kind is decoded at the load.
 class Bitmap;
 // Null when the file is missing, unreadable, not a regular file, or its header claims a size beyond the
 // largest the game could use or beyond what the file holds (read before any pixel memory is taken).
@@ -90,7 +92,11 @@ inline constexpr std::int64_t BitmapLargestPixels =
 void BitmapFree(Bitmap* bitmap);
 int BitmapWidth(const Bitmap& bitmap);
 int BitmapHeight(const Bitmap& bitmap);
-// The bitmap converted to the surfaces' 32-bit format, made once per picture; null when that fails.
+// Puts the picture from (sourceX, sourceY) into target from (0, 0), in the surfaces' 32-bit format, as far
+// as both reach, with no copy of the whole picture on the way; false when target has no pixels or its
+// access is open, or a read fails.
+bool BitmapCopyTo(const Bitmap& bitmap, Surface& target, int sourceX, int sourceY);
+// The bitmap in a surface of its own size; null when that fails.
 Surface* BitmapConvert(const Bitmap& bitmap);
 
 // A blit's target: it has pixels and no access is open on it.
