@@ -25,6 +25,8 @@ GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
     BitmapFree(bitmap);
     // The still board draws every gem at the cell size: scaled once here, copied in every frame.
     surfaces[kind]->PrepareScaled(GemSource(k), LayoutAt(CellSize, k), LayoutAt(CellSize, k));
+    // The zoom and the vanish draw it at every other size: only its runs of opaque pixels are written.
+    surfaces[kind]->PrepareRuns();
   }
 }
 

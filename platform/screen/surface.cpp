@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +21,8 @@ Surface::Surface(int width_, int height_, std::int32_t keyed_)
       version(0),
       scaled(nullptr),
       scaledSource{0, 0, 0, 0},
-      scaledVersion(0) {
+      scaledVersion(0),
+      runsVersion(0) {
   if (width > 0 && height > 0) native = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SurfaceFormat);
   if (native == nullptr) {
     width = 0;
@@ -168,6 +170,13 @@ bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int so
 
 namespace {
 
+// The widest blit drawn by runs: a picture as large as any file may claim.
+constexpr int RunsWidest = BitmapLargestSide;
+// One blit's tables (drawing runs on one thread): destination column -> source column, and source column
+// -> the first destination column showing it or one past it.
+int runColumn[RunsWidest];
+int runFirst[RunsWidest + 1];
+
 // Keyed copy of one row, branch-free so that the compiler can do it four pixels at a time.
 void CopyRowKeyed(std::uint32_t* to, const std::uint32_t* from, int count) {
   for (int x = 0; x < count; ++x) {
@@ -238,6 +247,11 @@ bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& 
     prepared->CopyRunsTo(target, destination.left, destination.top);
     return true;
   }
+  const int sw = sourceRect.right - sourceRect.left;
+  if (source.IsKeyed() != 0 && source.HasRuns() && dw <= RunsWidest && sw <= RunsWidest) {
+    source.ScaleRunsTo(target, destination, sourceRect);
+    return true;
+  }
   Scale(target, destination, source, sourceRect, source.IsKeyed() != 0);
   return true;
 }
@@ -245,8 +259,7 @@ bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& 
 bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) {
   delete scaled;
   scaled = nullptr;
-  // Runs are kept as 16-bit positions.
-  if (!HasPixels() || !SurfaceRectInside(sourceRect, width, height) || scaledWidth > 0xFFFF) return false;
+  if (!HasPixels() || !SurfaceRectInside(sourceRect, width, height)) return false;
   Surface* copy = new Surface(scaledWidth, scaledHeight, keyed);
   if (!copy->HasPixels()) {
     delete copy;
@@ -254,31 +267,91 @@ bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledH
   }
   // Unkeyed: white must stay white in the copy, to be skipped when the copy is drawn.
   Scale(*copy, SurfaceRect{0, 0, scaledWidth, scaledHeight}, *this, sourceRect, false);
-  // Runs of pixels that are not the key, row by row: a round gem is one run a row.
-  const std::size_t most = static_cast<std::size_t>(scaledHeight) * static_cast<std::size_t>(scaledWidth / 2 + 1);
-  copy->runs = std::make_unique<std::uint16_t[]>(2 * most);
-  copy->rowRuns = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(scaledHeight) + 1);
-  std::int32_t count = 0;
-  for (int y = 0; y < scaledHeight; ++y) {
-    copy->rowRuns[static_cast<std::size_t>(y)] = count;
-    const std::uint32_t* row = static_cast<const Surface*>(copy)->Row(y);
-    int x = 0;
-    while (x < scaledWidth) {
-      while (x < scaledWidth && keyed != 0 && (row[x] & 0xFFFFFF) == SurfaceColorKey) ++x;
-      const int start = x;
-      while (x < scaledWidth && (keyed == 0 || (row[x] & 0xFFFFFF) != SurfaceColorKey)) ++x;
-      if (x > start) {
-        copy->runs[2 * static_cast<std::size_t>(count)] = static_cast<std::uint16_t>(start);
-        copy->runs[2 * static_cast<std::size_t>(count) + 1] = static_cast<std::uint16_t>(x);
-        ++count;
-      }
-    }
+  if (!copy->FindRuns()) {
+    delete copy;
+    return false;
   }
-  copy->rowRuns[static_cast<std::size_t>(scaledHeight)] = count;
   scaled = copy;
   scaledSource = sourceRect;
   scaledVersion = version;
   return true;
+}
+
+bool Surface::PrepareRuns() {
+  runs.reset();
+  rowRuns.reset();
+  return HasPixels() && keyed != 0 && FindRuns();
+}
+
+bool Surface::FindRuns() {
+  // Runs are kept as 16-bit positions.
+  if (width > 0xFFFF) return false;
+  // Counted first, then stored: a round gem is one run a row, so the exact count is small.
+  const auto walk = [this](auto&& each) {
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* row = static_cast<const Surface*>(this)->Row(y);
+      int x = 0;
+      while (x < width) {
+        while (x < width && keyed != 0 && (row[x] & 0xFFFFFF) == SurfaceColorKey) ++x;
+        const int start = x;
+        while (x < width && (keyed == 0 || (row[x] & 0xFFFFFF) != SurfaceColorKey)) ++x;
+        if (x > start) each(y, start, x);
+      }
+    }
+  };
+  std::size_t total = 0;
+  walk([&total](int, int, int) { ++total; });
+  runs = std::make_unique<std::uint16_t[]>(2 * total + 1);
+  rowRuns = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(height) + 1);
+  std::int32_t count = 0;
+  int nextRow = 0;
+  walk([&](int y, int start, int end) {
+    while (nextRow <= y) rowRuns[static_cast<std::size_t>(nextRow++)] = count;
+    runs[2 * static_cast<std::size_t>(count)] = static_cast<std::uint16_t>(start);
+    runs[2 * static_cast<std::size_t>(count) + 1] = static_cast<std::uint16_t>(end);
+    ++count;
+  });
+  while (nextRow <= height) rowRuns[static_cast<std::size_t>(nextRow++)] = count;
+  runsVersion = version;
+  return true;
+}
+
+void Surface::ScaleRunsTo(Surface& target, SurfaceRect destination, SurfaceRect sourceRect) const {
+  const int dw = destination.right - destination.left;
+  const int dh = destination.bottom - destination.top;
+  const int sw = sourceRect.right - sourceRect.left;
+  const int sh = sourceRect.bottom - sourceRect.top;
+  // The pixel under each centre, as the scaling loop takes it: floor((2d + 1) * s / 2d').
+  for (int x = 0; x < dw; ++x) {
+    runColumn[x] = static_cast<int>((static_cast<std::int64_t>(2 * x + 1) * sw) / (2 * dw));
+  }
+  int column = 0;
+  for (int x = 0; x < dw; ++x) {
+    while (column <= runColumn[x]) runFirst[column++] = x;
+  }
+  while (column <= sw) runFirst[column++] = dw;
+  int previousSource = -1;
+  const std::uint32_t* previousTo = nullptr;
+  for (int y = 0; y < dh; ++y) {
+    const int sy = sourceRect.top + static_cast<int>((static_cast<std::int64_t>(2 * y + 1) * sh) / (2 * dh));
+    std::uint32_t* to = target.Row(destination.top + y) + destination.left;
+    const std::uint32_t* from = Row(sy) + sourceRect.left;
+    const std::int32_t last = rowRuns[static_cast<std::size_t>(sy) + 1];
+    for (std::int32_t run = rowRuns[static_cast<std::size_t>(sy)]; run < last; ++run) {
+      const int start = std::max(static_cast<int>(runs[2 * static_cast<std::size_t>(run)]), sourceRect.left);
+      const int end = std::min(static_cast<int>(runs[2 * static_cast<std::size_t>(run) + 1]), sourceRect.right);
+      if (end <= start) continue;
+      const int first = runFirst[start - sourceRect.left];
+      const int past = runFirst[end - sourceRect.left];
+      if (sy == previousSource) {  // enlarged: this row shows the same pixels as the one above
+        std::memcpy(to + first, previousTo + first, static_cast<std::size_t>(past - first) * 4);
+        continue;
+      }
+      for (int x = first; x < past; ++x) to[x] = from[runColumn[x]];
+    }
+    previousSource = sy;
+    previousTo = to;
+  }
 }
 
 void Surface::CopyRunsTo(Surface& target, int x, int y) const {

@@ -49,6 +49,9 @@ class Surface {
   bool PrepareScaled(SurfaceRect sourceRect, int width, int height);
   // The prepared copy, when it matches this scaling and the pixels have not changed since; else null.
   const Surface* Prepared(SurfaceRect sourceRect, int width, int height) const;
+  // Start-up: finds this picture's runs of pixels that are not the key, row by row, so that a keyed
+  // scaled blit writes only those (the zoom's gems, at every size). Left unused once the pixels change.
+  bool PrepareRuns();
   // Writes that bypass Row() say so here.
   void MarkChanged() { ++version; }
   // Moves on with every writable access: equal counts mean the pixels were not written in between.
@@ -61,6 +64,11 @@ class Surface {
                                 struct SurfaceRect sourceRect);
   // Copies the opaque runs found by PrepareScaled (on the prepared copy) with its corner at (x, y).
   void CopyRunsTo(Surface& target, int x, int y) const;
+  // The runs of the pixels as they are now; false (and none kept) when they cannot be stored.
+  bool FindRuns();
+  bool HasRuns() const { return runs != nullptr && runsVersion == version; }
+  // Scales sourceRect onto destination (both checked) writing only the runs' pixels.
+  void ScaleRunsTo(Surface& target, SurfaceRect destination, SurfaceRect sourceRect) const;
 
   SDL_Surface* native;
   int width;
@@ -71,8 +79,9 @@ class Surface {
   Surface* scaled;
   SurfaceRect scaledSource;
   std::uint32_t scaledVersion;
-  std::unique_ptr<std::uint16_t[]> runs;    // prepared copy only: start, end of each opaque run
-  std::unique_ptr<std::int32_t[]> rowRuns;  // prepared copy only: first run of each row, and the end
+  std::unique_ptr<std::uint16_t[]> runs;    // start, end of each run of pixels that are not the key
+  std::unique_ptr<std::int32_t[]> rowRuns;  // first run of each row, and the end
+  std::uint32_t runsVersion;                // the version the runs were found at
 };
 
 // A picture as read from a file: BMP of any common depth, read by content (no extension needed).
