@@ -1,6 +1,6 @@
 // platform/ only: the present's scaling of a frame composed at a compose scale above 1 (k times 1024 x 768)
-// down or up to the letterbox's picture, with pixman's bilinear filter (the X server's own pixel library,
-// with SIMD paths for this very case), over only the window pixels a change can reach.
+// down or up to the letterbox's picture: pixman's bilinear filter, pixel for pixel, over only the window
+// pixels a change can reach.
 #pragma once
 
 #include <SDL.h>
