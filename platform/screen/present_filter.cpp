@@ -212,6 +212,14 @@ void PresentFilterScale(SDL_Surface* target, const Letterbox& box, const Surface
   }
 }
 
+int PresentFilterRowsReady(const Letterbox& box, const Surface& frame, int frameRows, int from, int to) {
+  if (frame.Width() > FrameWidest) return from;
+  Prepare(frame, box);
+  int y = from;
+  while (y < to && tables.rowBottom[y - box.picture.top] < frameRows) ++y;
+  return y;
+}
+
 WindowRect PresentFilterReach(const Letterbox& box, const SurfaceRect& changed) {
   const WindowRect& p = box.picture;
   const std::int64_t width = p.right - p.left;

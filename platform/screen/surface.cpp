@@ -176,6 +176,7 @@ constexpr int RunsWidest = BitmapLargestSide;
 // -> the first destination column showing it or one past it.
 int runColumn[RunsWidest];
 int runFirst[RunsWidest + 1];
+int runWidths[2];  // the destination and source widths the tables are for
 
 // Keyed copy of one row, branch-free so that the compiler can do it four pixels at a time.
 void CopyRowKeyed(std::uint32_t* to, const std::uint32_t* from, int count) {
@@ -186,9 +187,25 @@ void CopyRowKeyed(std::uint32_t* to, const std::uint32_t* from, int count) {
   }
 }
 
+// Unscaled rows [first, last) of sourceRect with its corner at (x, y); both checked.
+void BlitRows(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect, int first, int last) {
+  const int w = sourceRect.right - sourceRect.left;
+  const bool keyed = source.IsKeyed() != 0;
+  for (int row = first; row < last; ++row) {
+    const std::uint32_t* from = source.Row(sourceRect.top + row) + sourceRect.left;
+    std::uint32_t* to = target.Row(y + row) + x;
+    if (keyed) {
+      CopyRowKeyed(to, from, w);
+    } else {
+      std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
+    }
+  }
+}
+
 // Own keyed nearest-neighbour loop: SDL_BlitScaled with a key measured 13-21 ms for 100 gems here,
 // which alone would break the 25 ms frame. Both rectangles have been checked.
-void Scale(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect, bool keyed) {
+void Scale(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect, bool keyed,
+           int first, int last) {
   const int dw = destination.right - destination.left;
   const int dh = destination.bottom - destination.top;
   const int sw = sourceRect.right - sourceRect.left;
@@ -200,7 +217,7 @@ void Scale(Surface& target, SurfaceRect destination, const Surface& source, Surf
   const int xPart = (2 * sw) % xDen;
   const int xStartWhole = sw / xDen;
   const int xStartPart = sw % xDen;
-  for (int y = 0; y < dh; ++y) {
+  for (int y = first; y < last; ++y) {
     const int sy = sourceRect.top + static_cast<int>((static_cast<std::int64_t>(2 * y + 1) * sh) / (2 * dh));
     const std::uint32_t* from = source.Row(sy) + sourceRect.left;
     std::uint32_t* to = target.Row(destination.top + y) + destination.left;
@@ -235,24 +252,34 @@ void Scale(Surface& target, SurfaceRect destination, const Surface& source, Surf
 }  // namespace
 
 bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect) {
+  return SurfaceBlitScaledRows(target, destination, source, sourceRect, destination.top, destination.bottom);
+}
+
+bool SurfaceBlitScaledRows(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect,
+                           int clipTop, int clipBottom) {
   if (!SurfaceWritable(target) || !source.HasPixels()) return false;
   if (!SurfaceRectInside(destination, target.Width(), target.Height())) return false;
   if (!SurfaceRectInside(sourceRect, source.Width(), source.Height())) return false;
   const int dw = destination.right - destination.left;
   const int dh = destination.bottom - destination.top;
+  // Inside the target, so no difference wraps.
+  const int first = std::clamp(clipTop, destination.top, destination.bottom) - destination.top;
+  const int last = std::clamp(clipBottom, destination.top, destination.bottom) - destination.top;
+  if (first >= last) return true;
   if (dw == sourceRect.right - sourceRect.left && dh == sourceRect.bottom - sourceRect.top) {
-    return SurfaceBlitAt(target, destination.left, destination.top, source, sourceRect);
+    BlitRows(target, destination.left, destination.top, source, sourceRect, first, last);
+    return true;
   }
   if (const Surface* prepared = source.Prepared(sourceRect, dw, dh); prepared != nullptr) {
-    prepared->CopyRunsTo(target, destination.left, destination.top);
+    prepared->CopyRunsTo(target, destination.left, destination.top, first, last);
     return true;
   }
   const int sw = sourceRect.right - sourceRect.left;
   if (source.IsKeyed() != 0 && source.HasRuns() && dw <= RunsWidest && sw <= RunsWidest) {
-    source.ScaleRunsTo(target, destination, sourceRect);
+    source.ScaleRunsTo(target, destination, sourceRect, first, last);
     return true;
   }
-  Scale(target, destination, source, sourceRect, source.IsKeyed() != 0);
+  Scale(target, destination, source, sourceRect, source.IsKeyed() != 0, first, last);
   return true;
 }
 
@@ -266,7 +293,7 @@ bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledH
     return false;
   }
   // Unkeyed: white must stay white in the copy, to be skipped when the copy is drawn.
-  Scale(*copy, SurfaceRect{0, 0, scaledWidth, scaledHeight}, *this, sourceRect, false);
+  Scale(*copy, SurfaceRect{0, 0, scaledWidth, scaledHeight}, *this, sourceRect, false, 0, scaledHeight);
   if (!copy->FindRuns()) {
     delete copy;
     return false;
@@ -316,23 +343,29 @@ bool Surface::FindRuns() {
   return true;
 }
 
-void Surface::ScaleRunsTo(Surface& target, SurfaceRect destination, SurfaceRect sourceRect) const {
+void Surface::ScaleRunsTo(Surface& target, SurfaceRect destination, SurfaceRect sourceRect, int firstRow,
+                          int lastRow) const {
   const int dw = destination.right - destination.left;
   const int dh = destination.bottom - destination.top;
   const int sw = sourceRect.right - sourceRect.left;
   const int sh = sourceRect.bottom - sourceRect.top;
-  // The pixel under each centre, as the scaling loop takes it: floor((2d + 1) * s / 2d').
-  for (int x = 0; x < dw; ++x) {
-    runColumn[x] = static_cast<int>((static_cast<std::int64_t>(2 * x + 1) * sw) / (2 * dw));
+  // The pixel under each centre, as the scaling loop takes it: floor((2d + 1) * s / 2d'). Kept for the
+  // next blit of the same widths (a zoom step's gems, a band after band of them).
+  if (dw != runWidths[0] || sw != runWidths[1]) {
+    for (int x = 0; x < dw; ++x) {
+      runColumn[x] = static_cast<int>((static_cast<std::int64_t>(2 * x + 1) * sw) / (2 * dw));
+    }
+    int column = 0;
+    for (int x = 0; x < dw; ++x) {
+      while (column <= runColumn[x]) runFirst[column++] = x;
+    }
+    while (column <= sw) runFirst[column++] = dw;
+    runWidths[0] = dw;
+    runWidths[1] = sw;
   }
-  int column = 0;
-  for (int x = 0; x < dw; ++x) {
-    while (column <= runColumn[x]) runFirst[column++] = x;
-  }
-  while (column <= sw) runFirst[column++] = dw;
   int previousSource = -1;
   const std::uint32_t* previousTo = nullptr;
-  for (int y = 0; y < dh; ++y) {
+  for (int y = firstRow; y < lastRow; ++y) {
     const int sy = sourceRect.top + static_cast<int>((static_cast<std::int64_t>(2 * y + 1) * sh) / (2 * dh));
     std::uint32_t* to = target.Row(destination.top + y) + destination.left;
     const std::uint32_t* from = Row(sy) + sourceRect.left;
@@ -354,8 +387,8 @@ void Surface::ScaleRunsTo(Surface& target, SurfaceRect destination, SurfaceRect 
   }
 }
 
-void Surface::CopyRunsTo(Surface& target, int x, int y) const {
-  for (int row = 0; row < height; ++row) {
+void Surface::CopyRunsTo(Surface& target, int x, int y, int firstRow, int lastRow) const {
+  for (int row = firstRow; row < lastRow; ++row) {
     const std::uint32_t* from = Row(row);
     std::uint32_t* to = target.Row(y + row) + x;
     const std::int32_t last = rowRuns[static_cast<std::size_t>(row) + 1];
@@ -388,16 +421,7 @@ bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, Surface
   const std::int64_t right = static_cast<std::int64_t>(x) + w;
   const std::int64_t bottom = static_cast<std::int64_t>(y) + h;
   if (x < 0 || y < 0 || right > target.Width() || bottom > target.Height()) return false;
-  const bool keyed = source.IsKeyed() != 0;
-  for (int row = 0; row < h; ++row) {
-    const std::uint32_t* from = source.Row(sourceRect.top + row) + sourceRect.left;
-    std::uint32_t* to = target.Row(y + row) + x;
-    if (keyed) {
-      CopyRowKeyed(to, from, w);
-    } else {
-      std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
-    }
-  }
+  BlitRows(target, x, y, source, sourceRect, 0, h);
   return true;
 }
 
