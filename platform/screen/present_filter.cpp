@@ -12,8 +12,8 @@
 #include <immintrin.h>
 #endif
 
-// pixman's own bilinear path measured 46 % of a 3840 x 2160 zoom frame: it weighs four pixels for every
-// window pixel. The same sums are made here in two passes (the row pair's blend once per source pixel,
+// pixman's own bilinear path was a quarter of bench_scale's samples, the zoom's largest cost after the
+// drawing: it weighs four pixels for every window pixel. The same sums are made here in two passes (the row pair's blend once per source pixel,
 // then the column pair's per window pixel) from pixman's positions and 7-bit weights, so every pixel is
 // the one pixman gives (a test compares them over many rectangles and scales).
 
