@@ -13,9 +13,10 @@
 #endif
 
 // pixman's own bilinear path was a quarter of bench_scale's samples, the zoom's largest cost after the
-// drawing: it weighs four pixels for every window pixel. The same sums are made here in two passes (the row pair's blend once per source pixel,
-// then the column pair's per window pixel) from pixman's positions and 7-bit weights, so every pixel is
-// the one pixman gives (a test compares them over many rectangles and scales).
+// drawing: it weighs four pixels for every window pixel. The same sums are made here in two passes (the
+// row pair's blend once per source pixel, then the column pair's per window pixel) from pixman's
+// positions and 7-bit weights, so every pixel is the one pixman gives (a test compares them over many
+// rectangles and scales).
 
 namespace {
 
@@ -111,17 +112,19 @@ __attribute__((target("avx2"))) inline __m256i PairWide(const std::uint16_t* ble
   return _mm256_unpacklo_epi16(both, _mm256_unpackhi_epi64(both, both));
 }
 
-__attribute__((target("avx2"))) int BlendColumnsWide(std::uint32_t* to, const std::uint16_t* blended,
-                                                     const int* start, const std::uint32_t* weight, int count) {
+__attribute__((target("avx2"))) int BlendColumnsWide(std::uint32_t* to, const std::uint16_t* blended, const int* start,
+                                                     const std::uint32_t* weight, int count) {
   const __m256i firstPair = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
   const __m256i secondPair = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
   int x = 0;
   for (; x + 4 <= count; x += 4) {
     const __m256i weights = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + x)));
     const __m256i r01 = _mm256_srli_epi32(
-        _mm256_madd_epi16(PairWide(blended, start[x], start[x + 1]), _mm256_permutevar8x32_epi32(weights, firstPair)), 2 * WeightBits);
-    const __m256i r23 = _mm256_srli_epi32(
-        _mm256_madd_epi16(PairWide(blended, start[x + 2], start[x + 3]), _mm256_permutevar8x32_epi32(weights, secondPair)), 2 * WeightBits);
+        _mm256_madd_epi16(PairWide(blended, start[x], start[x + 1]), _mm256_permutevar8x32_epi32(weights, firstPair)),
+        2 * WeightBits);
+    const __m256i r23 = _mm256_srli_epi32(_mm256_madd_epi16(PairWide(blended, start[x + 2], start[x + 3]),
+                                                            _mm256_permutevar8x32_epi32(weights, secondPair)),
+                                          2 * WeightBits);
     // Lanes: (x, x + 2) and (x + 1, x + 3), as bytes in the low halves after the packs.
     const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(r01, r23), _mm256_setzero_si256());
     const __m128i four = _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
@@ -155,7 +158,8 @@ void BlendRows(std::uint16_t* blended, const std::uint32_t* top, const std::uint
   for (; i < count; ++i) {
     for (int c = 0; c < 4; ++c) {
       const unsigned a = top[i] >> (8 * c) & 255u, b = bottom[i] >> (8 * c) & 255u;
-      blended[4 * i + c] = static_cast<std::uint16_t>(a * static_cast<unsigned>(WeightOne - w) + b * static_cast<unsigned>(w));
+      blended[4 * i + c] =
+          static_cast<std::uint16_t>(a * static_cast<unsigned>(WeightOne - w) + b * static_cast<unsigned>(w));
     }
   }
 }
@@ -206,7 +210,8 @@ void PresentFilterScale(SDL_Surface* target, const Letterbox& box, const Surface
     BlendRows(t.blended + 4 * (from + 1), frame.Row(t.rowTop[row]) + from, frame.Row(t.rowBottom[row]) + from,
               to - from + 1, t.rowWeight[row]);
     if (lowest == 0) std::memcpy(t.blended, t.blended + 4, 8);
-    if (highest >= frame.Width() + 1) std::memcpy(t.blended + 4 * (frame.Width() + 1), t.blended + 4 * frame.Width(), 8);
+    if (highest >= frame.Width() + 1)
+      std::memcpy(t.blended + 4 * (frame.Width() + 1), t.blended + 4 * frame.Width(), 8);
     auto* out = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * target->pitch) + pixels.left;
     BlendColumns(out, t.blended, t.columnStart + first, t.columnWeight + first, count);
   }

@@ -165,8 +165,8 @@ void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int co
 
 void PresentSurfaceShowInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context) {
   SDL_Surface* target = way.window == nullptr ? nullptr : SDL_GetWindowSurface(way.window);
-  if (target == nullptr || !Writable(target) || target->w != way.box.windowWidth ||
-      target->h != way.box.windowHeight || OneTimes(frame)) {
+  if (target == nullptr || !Writable(target) || target->w != way.box.windowWidth || target->h != way.box.windowHeight ||
+      OneTimes(frame)) {
     draw(context, changed.top, changed.bottom);
     PresentSurfaceShow(frame, &changed, 1, false);
     return;

@@ -27,8 +27,7 @@ void PixmanFilter(SDL_Surface* target, const WindowRect& picture, const Surface&
   pixman_image_set_transform(source, &scale);
   pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-  pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, into, 0, 0, 0, 0, picture.left, picture.top, width,
-                           height);
+  pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, into, 0, 0, 0, 0, picture.left, picture.top, width, height);
   pixman_image_unref(source);
   pixman_image_unref(into);
 }
@@ -110,8 +109,8 @@ TEST(PresentFilterTest, EveryRectangleIsPixmansBilinearFilterExactly) {
           }
         }
       }
-      EXPECT_EQ(differing, 0) << c.name << ", rectangle " << r.left << "," << r.top << "," << r.right << ","
-                              << r.bottom << first;
+      EXPECT_EQ(differing, 0) << c.name << ", rectangle " << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                              << first;
     }
     SDL_FreeSurface(want);
     SDL_FreeSurface(got);
