@@ -49,6 +49,9 @@ class Surface {
   bool PrepareScaled(SurfaceRect sourceRect, int width, int height);
   // The prepared copy, when it matches this scaling and the pixels have not changed since; else null.
   const Surface* Prepared(SurfaceRect sourceRect, int width, int height) const;
+  // Start-up: finds this picture's runs of pixels that are not the key, row by row, so that a keyed
+  // scaled blit writes only those (the zoom's gems, at every size). Left unused once the pixels change.
+  bool PrepareRuns();
   // Writes that bypass Row() say so here.
   void MarkChanged() { ++version; }
   // Moves on with every writable access: equal counts mean the pixels were not written in between.
@@ -57,10 +60,17 @@ class Surface {
   SDL_Surface* Native() const { return native; }  // platform/ only
 
  private:
-  friend bool SurfaceBlitScaled(Surface& target, struct SurfaceRect destination, const Surface& source,
-                                struct SurfaceRect sourceRect);
+  friend bool SurfaceBlitScaledRows(Surface& target, struct SurfaceRect destination, const Surface& source,
+                                    struct SurfaceRect sourceRect, int clipTop, int clipBottom);
   // Copies the opaque runs found by PrepareScaled (on the prepared copy) with its corner at (x, y).
-  void CopyRunsTo(Surface& target, int x, int y) const;
+  // Only the rows [first, last) of this copy.
+  void CopyRunsTo(Surface& target, int x, int y, int first, int last) const;
+  // The runs of the pixels as they are now; false (and none kept) when they cannot be stored.
+  bool FindRuns();
+  bool HasRuns() const { return runs != nullptr && runsVersion == version; }
+  // Scales sourceRect onto destination (both checked) writing only the runs' pixels.
+  // Only the destination's rows [first, last) (counted from its top).
+  void ScaleRunsTo(Surface& target, SurfaceRect destination, SurfaceRect sourceRect, int first, int last) const;
 
   SDL_Surface* native;
   int width;
@@ -71,8 +81,9 @@ class Surface {
   Surface* scaled;
   SurfaceRect scaledSource;
   std::uint32_t scaledVersion;
-  std::unique_ptr<std::uint16_t[]> runs;    // prepared copy only: start, end of each opaque run
-  std::unique_ptr<std::int32_t[]> rowRuns;  // prepared copy only: first run of each row, and the end
+  std::unique_ptr<std::uint16_t[]> runs;    // start, end of each run of pixels that are not the key
+  std::unique_ptr<std::int32_t[]> rowRuns;  // first run of each row, and the end
+  std::uint32_t runsVersion;                // the version the runs were found at
 };
 
 // A picture as read from a file: BMP of any common depth, read by content (no extension needed)
@@ -113,5 +124,9 @@ bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int so
 // is false, when the destination is empty or not wholly inside target, the source rectangle is empty
 // or not inside source, or target's access is open.
 bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect);
+// The same blit drawing only the target's rows [clipTop, clipBottom) of it, so that a frame can be drawn a
+// band of rows at a time; the refusals are the whole blit's.
+bool SurfaceBlitScaledRows(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect,
+                           int clipTop, int clipBottom);
 // Unscaled blit of sourceRect with its top-left corner at (x, y); same refusals as the scaled blit.
 bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect);
