@@ -20,14 +20,6 @@ command -v import >/dev/null || { echo "crisp_shots: ImageMagick's import is mis
 shots="$build/shots"
 mkdir -p "$shots"
 work=$(mktemp -d)
-pid=""
-xvfb=""
-stop() {
-  for p in $pid $xvfb; do kill "$p" 2>/dev/null || true; done
-  for p in $pid $xvfb; do wait "$p" 2>/dev/null || true; done
-  pid=""
-  xvfb=""
-}
 trap 'stop; rm -rf "$work"' EXIT
 
 # The layout's own numbers, from its one home.
@@ -38,27 +30,12 @@ origin_y=$(layout BoardOriginY)
 hud_right=$(layout HudRight)
 hud_cell=$(layout HudCellHeight)
 time_top=$(sed -n 's/^inline constexpr int HudTops\[4\] = {[0-9, ]*, \([0-9]*\)};.*/\1/p' "$checkout/game/screen_layout.h")
-box_title=$(sed -n 's/.*IntroductionTitle = "\(.*\)";.*/\1/p' "$checkout/app/introduction.h")
-[ -n "$cell" ] && [ -n "$time_top" ] && [ -n "$box_title" ] || { echo "crisp_shots: the layout was not read" >&2; exit 1; }
+[ -n "$cell" ] && [ -n "$time_top" ] || { echo "crisp_shots: the layout was not read" >&2; exit 1; }
 
 # The game on a screen of $1, its box closed, its board at rest, the whole screen into $2.
 shoot() {
   start_x "$1"
-  rm -rf "$work/xdg"
-  mkdir -p "$work/xdg"
-  (cd / && SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/xdg" exec "$game" 2>>"$work/game.log") &
-  pid=$!
-  box=""
-  tries=0
-  while [ -z "$box" ]; do
-    kill -0 "$pid" 2>/dev/null || { echo "crisp_shots: the game ended:" >&2; cat "$work/game.log" >&2; exit 1; }
-    tries=$((tries + 1))
-    [ "$tries" -le 600 ] || { echo "crisp_shots: no introductory box within 30 s" >&2; exit 1; }
-    box=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$box_title\"" 'index($0, t) {print $1; exit}')
-    sleep 0.05
-  done
-  sleep 0.5
-  xdotool key --window "$box" Return 2>/dev/null
+  start_game "$game"
   "$driver" still 60000 >/dev/null
   sleep 1
   import -window root "$2"

@@ -34,14 +34,6 @@ for program in "$probe" "$driver" "$pacing" "$reference" "$counter" "$game"; do
   [ -x "$program" ] || { echo "game_figures: $program is missing (scripts/setup test, then cmake --build --preset release)" >&2; exit 1; }
 done
 work=$(mktemp -d)
-pid=""
-xvfb=""
-stop() {
-  for p in $pid $xvfb; do kill "$p" 2>/dev/null || true; done
-  for p in $pid $xvfb; do wait "$p" 2>/dev/null || true; done
-  pid=""
-  xvfb=""
-}
 trap 'stop; rm -rf "$work"' EXIT
 [ -r "$floor_source" ] || { echo "game_figures: no floor program at $floor_source (FLOOR_SOURCE)" >&2; exit 1; }
 cc -O2 -o "$work/floor" "$floor_source" -lX11 -lXext || { echo "game_figures: the floor program did not build" >&2; exit 1; }
@@ -110,23 +102,7 @@ run_floor() {
 # zoom-ms-per-step
 run_game() {
   start_x "$1"
-  # The game finds its pictures in the build's data folder and prepares a play folder of its own here.
-  rm -rf "$work/xdg"
-  mkdir -p "$work/xdg"
-  (cd / && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" XDG_DATA_HOME="$work/xdg" \
-    exec "$game" 2>>"$work/game.log") &
-  pid=$!
-  box=""
-  tries=0
-  while [ -z "$box" ]; do
-    kill -0 "$pid" 2>/dev/null || { echo "game_figures: the game ended before its box:" >&2; cat "$work/game.log" >&2; exit 1; }
-    tries=$((tries + 1))
-    [ "$tries" -le 600 ] || { echo "game_figures: no introductory box within 30 s" >&2; exit 1; }
-    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Prismora - Cheats are disabled"/ {print $1; exit}')
-    sleep 0.05
-  done
-  sleep 0.5  # a key sent before the box is ready for it is lost
-  xdotool key --window "$box" Return 2>/dev/null  # it warns of the window manager Xvfb does not have
+  start_game "$game"
   "$probe" 20 300 >"$work/first"
   # The opening zoom: 100 steps growing, 100 shrinking, then the board at rest. A frame that overran its
   # pause makes the steps it overran go undrawn, so its cost is per frame the board showed (counted from

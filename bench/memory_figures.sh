@@ -26,14 +26,6 @@ for b in "$@"; do
 done
 reference="$1/bench/reference_presenter"
 work=$(mktemp -d)
-pid=""
-xvfb=""
-stop() {
-  for p in $pid $xvfb; do kill "$p" 2>/dev/null || true; done
-  for p in $pid $xvfb; do wait "$p" 2>/dev/null || true; done
-  pid=""
-  xvfb=""
-}
 trap 'stop; rm -rf "$work"' EXIT
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
@@ -80,22 +72,7 @@ run_reference() {
 # peak-MB private-play-MB private-results-MB dirty-play-MB dirty-results-MB
 run_game() {
   start_x "$1"
-  rm -rf "$work/xdg"
-  mkdir -p "$work/xdg"
-  (cd / && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" XDG_DATA_HOME="$work/xdg" \
-    exec "$2/app/tessaly" 2>>"$work/game.log") &
-  pid=$!
-  box=""
-  tries=0
-  while [ -z "$box" ]; do
-    kill -0 "$pid" 2>/dev/null || { echo "memory_figures: the game ended before its box:" >&2; cat "$work/game.log" >&2; exit 1; }
-    tries=$((tries + 1))
-    [ "$tries" -le 600 ] || { echo "memory_figures: no introductory box within 30 s" >&2; exit 1; }
-    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Prismora - Cheats are disabled"/ {print $1; exit}')
-    sleep 0.05
-  done
-  sleep 0.5  # a key sent before the box is ready for it is lost
-  xdotool key --window "$box" Return 2>/dev/null
+  start_game "$2/app/tessaly"
   "$2/bench/first_frame_probe" 20 300 >/dev/null
   # A board that did not come to rest in time (a loaded machine) is still measured, without the play.
   if "$2/bench/play_driver" still 60000 >/dev/null; then "$2/bench/play_driver" play 5 1500 >/dev/null; fi
