@@ -129,7 +129,7 @@ void RunFrame(const HudFont& font) {
 void KeepScoreOfLostGame() {
   GameState state = gameState;
   Board played = *board;
-  state.ResolveCascade(played);
+  state.ResolveCascade(played, VanishingSizes * AnimationPause);
   KeepBestScore(state.score, state.level);
 }
 

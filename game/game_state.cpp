@@ -1,6 +1,7 @@
 #include "game/game_state.h"
 
 #include "game/board.h"
+#include "game/gem_random.h"
 
 namespace {
 
@@ -64,11 +65,32 @@ void GameState::ScoreCascadeStep(std::int32_t matched) {
 
 void GameState::EndCascade() { clearedCount = Signed(Unsigned(clearedCount) + Unsigned(cascadeCleared)); }
 
-void GameState::ResolveCascade(Board& board) {
+namespace {
+
+// Played out without drawing, the steps follow each other within a millisecond. Every refill seeds from
+// the clock, so one seed for all of them refilled the same holes with the same kinds, and a cascade
+// could run on for thousands of steps, its score wrapping below the one kept. Each refill here is seeded
+// a step's length after the last, as the main loop's refill would be after its vanishing run.
+std::uint32_t resolveSeed = 0;
+std::uint32_t resolveStep = 0;
+
+std::uint32_t NextResolveSeed() {
+  resolveSeed += resolveStep;  // unsigned: wraps as the clock does
+  return resolveSeed;
+}
+
+}  // namespace
+
+void GameState::ResolveCascade(Board& board, std::uint32_t stepMilliseconds) {
   if (board.CountMatches() == 0) return;
+  const SeedSource clock = GemRandomSeedSourceInUse();
+  resolveSeed = clock();
+  resolveStep = stepMilliseconds;
+  GemRandomSetSeedSource(NextResolveSeed);
   for (std::int32_t matched; (matched = board.CountMatches()) != 0;) {
     ScoreCascadeStep(matched);
     board.CollapseAndRefill();
   }
+  GemRandomSetSeedSource(clock);
   EndCascade();
 }

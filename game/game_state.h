@@ -37,7 +37,8 @@ struct GameState {
   void BeginCascade();
   void ScoreCascadeStep(std::int32_t matched);
   void EndCascade();
-  // The cascade standing on the board played out without drawing, every step scored as the main loop
-  // scores it (the game ends while gems vanish). Nothing when the board holds no match.
-  void ResolveCascade(Board& board);
+  // The cascade standing on the board played out without drawing, every step scored and refilled as the
+  // main loop would, each refill seeded `stepMilliseconds` after the one before (the game ends while gems
+  // vanish). Nothing when the board holds no match.
+  void ResolveCascade(Board& board, std::uint32_t stepMilliseconds);
 };

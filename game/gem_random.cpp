@@ -19,6 +19,8 @@ std::uint64_t drawCount = 0;
 
 void GemRandomSetSeedSource(SeedSource source) { seedSource = source != nullptr ? source : SteadyMilliseconds; }
 
+SeedSource GemRandomSeedSourceInUse() { return seedSource; }
+
 void GemRandomReseed() { GemRandomSeed(seedSource()); }
 
 void GemRandomSeed(std::uint32_t seed) { state = seed; }

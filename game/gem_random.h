@@ -10,6 +10,8 @@
 using SeedSource = std::uint32_t (*)();
 
 void GemRandomSetSeedSource(SeedSource source);
+// The seed source in use (the default one when none was installed).
+SeedSource GemRandomSeedSourceInUse();
 // Seeds the generator from the current seed source.
 void GemRandomReseed();
 void GemRandomSeed(std::uint32_t seed);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/board.h"
 #include "game/game_state.h"
+#include "game/gem_random.h"
+#include "tests/support/board_moves.h"
 #include "tests/support/test_boards.h"
 
 namespace {
@@ -163,3 +167,40 @@ TEST(GameStateCascade, ScoreAndGainWrapModulo2To32) {
 }
 
 }  // namespace
+
+// A cascade played out without drawing (the display lost while gems vanish) runs its steps within one
+// millisecond of the clock. Seeded alike, every refill filled the same holes with the same kinds, and on
+// about one board in sixty the cascade went round a cycle: for thousands of steps until the clock moved,
+// its score wrapping below the one kept, and for ever with the clock stopped (as here, where such a test
+// never ended). Seeded a step's length apart, it ends as the main loop's would, its points counted.
+namespace {
+std::uint32_t stoppedAt = 0;
+std::uint32_t StoppedClock() { return stoppedAt; }
+}  // namespace
+
+TEST(GameStateCascade, PlayedOutWithAStoppedClockItEndsAndScores) {
+  GemRandomSetSeedSource(StoppedClock);
+  int boards = 0;
+  std::int32_t deepest = 0;
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    GemRandomSeed(seed * 7919u);
+    Board board;
+    for (auto& cell : board.cells) cell = GemRandomKind();
+    board.RemoveRuns();
+    Move move;
+    if (!FindMove(board, true, move, static_cast<int>(seed % CellCount))) continue;
+    board.Swap(move.column, move.row, move.toColumn, move.toRow);
+    stoppedAt = seed * 31u;  // the millisecond the display was lost in
+    GameState state;
+    state.BeginCascade();
+    state.ResolveCascade(board, 750);
+    ++boards;
+    deepest = std::max(deepest, state.cascadeDepth);
+    EXPECT_EQ(board.CountMatches(), 0) << "seed " << seed;
+    EXPECT_GT(state.score, 0) << "seed " << seed << ": " << state.cascadeDepth << " steps";
+    EXPECT_LT(state.cascadeDepth, 40) << "seed " << seed;
+  }
+  GemRandomSetSeedSource(nullptr);
+  EXPECT_GT(boards, 300);
+  EXPECT_GE(deepest, 2) << "no board cascaded: the refills were never tried";
+}
