@@ -75,20 +75,33 @@ SurfaceRect HudBox(int line, int widest, int k) {
 
 SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromLength, const char* to, int toLength,
                          int k) {
-  const SurfaceRect whole =
-      HudBox(line, std::max(FontMeasure(font, from, fromLength), FontMeasure(font, to, toLength)), k);
-  if (fromLength != toLength) return whole;
+  const int fromWidth = FontMeasure(font, from, fromLength);
+  const int toWidth = FontMeasure(font, to, toLength);
+  const SurfaceRect whole = HudBox(line, std::max(fromWidth, toWidth), k);
+  // Texts as long and as wide keep every character in its place: only those that differ change ink.
+  if (fromLength != toLength || fromWidth != toWidth) return whole;
   int first = 0;
   while (first < toLength && from[first] == to[first]) ++first;
-  if (first == toLength) return SurfaceRect{whole.left, whole.top, whole.left, whole.bottom};  // nothing differs
+  const SurfaceRect nothing{whole.left, whole.top, whole.left, whole.bottom};
+  if (first == toLength) return nothing;
   int last = toLength - 1;
   while (from[last] == to[last]) --last;
-  // Ink reaches at most HudOverhang past a character's cell, so outside this box neither text differs
-  // and the unchanged neighbours' ink inside it is written again, cut to it. The font measures at k:
-  // both edges are rounded out to logical pixels.
-  const int toFirst = FontMeasure(font, to + first, toLength - first);
-  const int afterLast = FontMeasure(font, to + last + 1, toLength - last - 1);
-  const int left = HudRight - (toFirst + k - 1) / k - HudOverhang;
-  const int right = HudRight - afterLast / k + HudOverhang;
-  return SurfaceRect{std::max(left, whole.left), whole.top, std::min(right, whole.right), whole.bottom};
+  // Outside the ink of the differing characters, old and new, the same glyphs cover the same pixels, so
+  // nothing differs there; inside it the unchanged neighbours' ink is written again, cut to it. The ink
+  // is measured at k and rounded out to logical pixels.
+  const int x = LayoutAt(HudRight, k);
+  const int y = LayoutAt(HudTops[line], k);
+  const SurfaceRect a = TextInkRight(font, x, y, from, fromLength, first, last + 1 - first);
+  const SurfaceRect b = TextInkRight(font, x, y, to, toLength, first, last + 1 - first);
+  const bool inkA = a.right > a.left, inkB = b.right > b.left;
+  if (!inkA && !inkB) return nothing;  // spaces, say
+  const SurfaceRect ink = !inkA   ? b
+                          : !inkB ? a
+                                  : SurfaceRect{std::min(a.left, b.left), std::min(a.top, b.top),
+                                                std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  // Floor and ceiling of non-negative positions; the box never reaches outside the whole one.
+  const SurfaceRect box{std::max(ink.left, 0) / k, std::max(ink.top, 0) / k, (std::max(ink.right, 0) + k - 1) / k,
+                        (std::max(ink.bottom, 0) + k - 1) / k};
+  return SurfaceRect{std::max(box.left, whole.left), std::max(box.top, whole.top), std::min(box.right, whole.right),
+                     std::min(box.bottom, whole.bottom)};
 }
