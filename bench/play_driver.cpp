@@ -51,6 +51,20 @@ bool Open(ScreenView& screen) {
   return true;
 }
 
+// The mean colour of the window pixels within one logical pixel either side of x: a desktop drawn at a
+// compose scale above 1 filters each cell at its own sub-pixel phase, and a single pixel on a gem's
+// shading may then differ by more than its kind's neighbours do.
+std::uint32_t MeanAround(XImage* image, int x, double scale) {
+  const int reach = static_cast<int>(scale);
+  std::uint32_t sum[3] = {};
+  std::uint32_t count = 0;
+  for (int at = x - reach; at <= x + reach; ++at, ++count) {
+    const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, at, 0));
+    for (int c = 0; c < 3; ++c) sum[c] += (pixel >> (8 * c)) & 0xFF;
+  }
+  return (sum[0] / count) | (sum[1] / count) << 8 | (sum[2] / count) << 16;
+}
+
 bool Read(const ScreenView& screen, Samples& samples) {
   const int x0 = screen.WindowX(BoardOriginX);
   const int x1 = screen.WindowX(BoardOriginX + CellSize * BoardSize - 1) + 1;
@@ -63,7 +77,7 @@ bool Read(const ScreenView& screen, Samples& samples) {
       const int centre = BoardOriginX + CellSize * column + CellSize / 2;
       for (int k = 0; k < 3; ++k) {
         const int x = screen.WindowX(centre + (k - 1) * SampleOffset) - x0;
-        samples[(row * BoardSize + column) * 3 + k] = static_cast<std::uint32_t>(XGetPixel(image, x, 0) & 0xFFFFFF);
+        samples[(row * BoardSize + column) * 3 + k] = MeanAround(image, x, screen.scale);
       }
     }
     XDestroyImage(image);
@@ -71,15 +85,16 @@ bool Read(const ScreenView& screen, Samples& samples) {
   return true;
 }
 
-// Two cells' samples of one kind: within a few levels per channel, since a desktop drawn at a compose
-// scale above 1 filters each cell at its own sub-pixel phase (exactly equal at 1x).
+// Two cells of one kind: their centre samples within a few levels per channel. A desktop drawn at a
+// compose scale above 1 filters each cell at its own sub-pixel phase (exactly equal at 1x), and the
+// samples beside the centre may fall on a gem's edge or its sparkle, which that phase moves; the
+// centre of every kind is well inside its gem and of a colour of its own.
 bool SameKind(const std::uint32_t* a, const std::uint32_t* b) {
   constexpr int Tolerance = 24;
-  for (int i = 0; i < 3; ++i)
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int d = static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
-      if (d > Tolerance || d < -Tolerance) return false;
-    }
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>((a[1] >> shift) & 0xFF) - static_cast<int>((b[1] >> shift) & 0xFF);
+    if (d > Tolerance || d < -Tolerance) return false;
+  }
   return true;
 }
 
