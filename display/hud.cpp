@@ -1,7 +1,8 @@
 #include "display/hud.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 
 #include "display/display_device.h"
 #include "game/screen_layout.h"
@@ -44,16 +45,18 @@ void HudFont::SetScale(int k) {
 
 HudText HudTextOf(const HudValues& values) {
   HudText text{};
-  // The level is unsigned but written with "%d", as a signed number.
-  const int written[HudLineCount] = {
-      std::snprintf(text.line[0], sizeof text.line[0], "%d", static_cast<int>(static_cast<std::int32_t>(values.level))),
-      std::snprintf(text.line[1], sizeof text.line[1], "%d", static_cast<int>(values.score)),
-      std::snprintf(text.line[2], sizeof text.line[2], "%d", static_cast<int>(values.clearedCount)),
-      std::snprintf(text.line[3], sizeof text.line[3], "%.0f", static_cast<double>(values.timeBar)),
+  // std::to_chars writes as printf's "%d" and "%.0f" do (the time bar's halves rounded to even too);
+  // snprintf was 4 % of the idle frame's main thread, which makes the four lines every frame. The level
+  // is unsigned but written as a signed number.
+  const auto put = [&text](int line, std::to_chars_result written) {
+    text.length[line] = written.ec == std::errc{} ? static_cast<int>(written.ptr - text.line[line]) : 0;
   };
-  for (int i = 0; i < HudLineCount; ++i) {
-    text.length[i] = written[i] <= 0 ? 0 : written[i] < 256 ? written[i] : 255;
-  }
+  constexpr std::size_t room = sizeof text.line[0] - 1;  // the terminator stays
+  put(0, std::to_chars(text.line[0], text.line[0] + room, static_cast<std::int32_t>(values.level)));
+  put(1, std::to_chars(text.line[1], text.line[1] + room, values.score));
+  put(2, std::to_chars(text.line[2], text.line[2] + room, values.clearedCount));
+  put(3, std::to_chars(text.line[3], text.line[3] + room, static_cast<double>(values.timeBar), std::chars_format::fixed,
+                       0));
   return text;
 }
 

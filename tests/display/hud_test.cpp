@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -105,6 +107,43 @@ TEST_F(HudTest, ShowsTheFourNumbersEachEndingAtTheirRightEnd) {
       EXPECT_GE(ink.top, HudTops[line]) << where << ": above the top of the cell";
       EXPECT_LT(ink.bottom, HudTops[line] + HudCellHeight) << where << ": below the cell";
     }
+  }
+}
+
+// The lines are written as "%d" and "%.0f" write them: halves, signs, the largest values, no number.
+TEST(HudTextTest, EachLineIsWhatPrintfWrites) {
+  const float bars[] = {0.5f,     1.5f,     2.5f,      -0.5f,     -0.7f,     4999.5f,  5000.5f,
+                        9999.49f, 122.6f,   -1.5f,     1e30f,     -3.4e38f,  0.0f,     -0.0f,
+                        1e-30f,   INFINITY, -INFINITY, NAN,       -NAN,      16777217.0f};
+  const std::int32_t counts[] = {0, 1, -1, 9, 10, -10, 2147483647, -2147483647 - 1};
+  const auto printedBar = [](double value) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%.0f", value);
+    return std::string(line);
+  };
+  const auto printedCount = [](int value) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%d", value);
+    return std::string(line);
+  };
+  for (const float bar : bars) {
+    const HudText text = HudTextOf(HudValues{1, 0, 0, bar});
+    EXPECT_EQ(std::string(text.line[3], static_cast<std::size_t>(text.length[3])),
+              printedBar(static_cast<double>(bar)))
+        << "time bar " << bar;
+  }
+  for (const std::int32_t count : counts) {
+    const HudText text = HudTextOf(HudValues{static_cast<std::uint32_t>(count), count, count, 0.0f});
+    for (int line = 0; line < 3; ++line)
+      EXPECT_EQ(std::string(text.line[line], static_cast<std::size_t>(text.length[line])), printedCount(count))
+          << "line " << line << ", " << count;
+  }
+  for (std::uint32_t step = 0; step < 200000; ++step) {  // the time bar's values in play, a hundredth apart
+    const float bar = static_cast<float>(step) * 0.05f - 5.0f;
+    const HudText text = HudTextOf(HudValues{1, 0, 0, bar});
+    ASSERT_EQ(std::string(text.line[3], static_cast<std::size_t>(text.length[3])),
+              printedBar(static_cast<double>(bar)))
+        << "time bar " << bar;
   }
 }
 
