@@ -197,16 +197,19 @@ void TextWriteRightInside(Surface& target, const Font& font, int x, int y, const
     for (std::int64_t row = fromRow; row < toRow; ++row) {
       std::uint32_t* line = target.Row(static_cast<int>(y + row));
       const std::uint8_t* cover = coverage + row * glyph.width;
-      for (std::int64_t column = fromColumn; column < toColumn; ++column) {
-        const std::uint32_t a = cover[column];
-        if (a == 0) continue;
+      std::uint32_t* pixels = line + (left + fromColumn);  // inside the row: the columns were cut to it
+      const std::uint8_t* alpha = cover + fromColumn;
+      const int count = static_cast<int>(toColumn - fromColumn);
+      // No test for a coverage of 0 (it keeps the pixel as it is, its unused top byte too): the loop has
+      // no branch and the compiler does several pixels at once.
+      for (int column = 0; column < count; ++column) {
         // Black over the pixel: each channel keeps (255 - a) / 255 of itself, rounded.
-        std::uint32_t& pixel = line[left + column];
-        const std::uint32_t keep = 255 - a;
+        const std::uint32_t pixel = pixels[column];
+        const std::uint32_t keep = 255u - alpha[column];
         const std::uint32_t red = (((pixel >> 16) & 0xFF) * keep + 127) / 255;
         const std::uint32_t green = (((pixel >> 8) & 0xFF) * keep + 127) / 255;
         const std::uint32_t blue = ((pixel & 0xFF) * keep + 127) / 255;
-        pixel = (red << 16) | (green << 8) | blue;
+        pixels[column] = (pixel & 0xFF000000u) | (red << 16) | (green << 8) | blue;
       }
     }
   }
