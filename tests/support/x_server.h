@@ -12,8 +12,7 @@
 
 class XServer {
  public:
-  // sharedMemory false: the server offers no MIT-SHM, as one on another machine does not.
-  explicit XServer(const char* screen = "1024x768x24", bool sharedMemory = true) {
+  explicit XServer(const char* screen = "1024x768x24") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid = fork();
@@ -21,13 +20,8 @@ class XServer {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
-      if (sharedMemory) {
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-      } else {
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
-               "-extension", "MIT-SHM", static_cast<char*>(nullptr));
-      }
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
