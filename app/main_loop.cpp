@@ -20,6 +20,7 @@
 #include "platform/screen/display_loss.h"
 #include "platform/screen/window.h"
 #include "platform/system/clock.h"
+#include "platform/system/process.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ int RunGame(std::int32_t window) {
     return 1;
   }
   font.SetScale(displayDevice.scale);  // at a compose scale above 1, the font again at k times its size
+  ProcessReleaseFreedMemory();  // start-up's temporaries are freed: nothing is allocated from here on
   {
     displayDevice.CaptureWindowRects();
     painter.Forget();

@@ -5,7 +5,8 @@
 // the wall time per frame (compose + present), the CPU of this process and of the X server per frame,
 // and how long the zoom and the vanish take as the game plays them (frames + its 10 ms pause after each)
 // against 1024 x 768. Then the memory at each k: the back buffer, the k-times pictures, the peak (VmHWM)
-// of a process that did only that desktop. Usage: bench_scale [data folder] (default: the build's).
+// of a process that did only that desktop. Usage: bench_scale [data folder [screen...]] (default: the
+// build's, and the four screens; "vs 1x" is then against the first screen given).
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -142,7 +143,8 @@ int main(int argc, char** argv) {
   unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("TESSALY_DATA_DIR", argc > 1 ? argv[1] : TESSALY_BUILD_DATA_FOLDER, 1);
-  const char* screens[] = {"1024x768x24", "1920x1080x24", "2560x1440x24", "3840x2160x24"};
+  std::vector<const char*> screens = {"1024x768x24", "1920x1080x24", "2560x1440x24", "3840x2160x24"};
+  if (argc > 2) screens.assign(argv + 2, argv + argc);
   double zoomAtOne = 0, vanishAtOne = 0;
   std::printf("frames composed at k from the build's pictures and presented under Xvfb (window surface)\n");
   std::printf("%-10s %2s | %-34s | %-34s | %-22s\n", "screen", "k", "zoom: ms/frame  whole s  vs 1x  cpu+X",

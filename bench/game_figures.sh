@@ -4,7 +4,8 @@
 # window's own surface every 25 ms, bench/reference_presenter.cpp), each under an Xvfb of its own, in
 # interleaved rounds on 1024 x 768, 1920 x 1080 and 3840 x 2160 screens. CPU is of the process and of
 # its X server together (from /proc/PID/stat), % of one core or ms per frame:
-#   the opening zoom from the first frame to the board at rest (200 frames)  against the floor's zoom
+#   the opening zoom from the first frame to the board at rest, per frame shown (bench/present_counter)
+#                                                                            against the floor's zoom
 #   idle on the board, 10 s                                                  against the floor's idle
 #   active play: a scoring move every 1.5 s read off the screen, 10 s        against the floor's vanish
 #   the results screen, 5 s
@@ -27,9 +28,10 @@ probe="$build/bench/first_frame_probe"
 driver="$build/bench/play_driver"
 pacing="$build/bench/bench_vanish_pacing"
 reference="$build/bench/reference_presenter"
+counter="$build/bench/present_counter"
 game="$build/app/tessaly"
-for program in "$probe" "$driver" "$pacing" "$reference" "$game"; do
-  [ -x "$program" ] || { echo "game_figures: $program is missing (cmake --build --preset release)" >&2; exit 1; }
+for program in "$probe" "$driver" "$pacing" "$reference" "$counter" "$game"; do
+  [ -x "$program" ] || { echo "game_figures: $program is missing (scripts/setup test, then cmake --build --preset release)" >&2; exit 1; }
 done
 work=$(mktemp -d)
 pid=""
@@ -104,7 +106,8 @@ run_floor() {
 }
 
 # first-frame-ms zoom-ms-per-frame zoom-ms idle-% private-play-MB active-% moves results-% peak-MB
-# private-results-MB dirty-play-MB dirty-results-MB idle-all-% active-all-%
+# private-results-MB dirty-play-MB dirty-results-MB idle-all-% active-all-% zoom-frames-sent
+# zoom-ms-per-step
 run_game() {
   start_x "$1"
   # The game finds its pictures in the build's data folder and prepares a play folder of its own here.
@@ -125,10 +128,18 @@ run_game() {
   sleep 0.5  # a key sent before the box is ready for it is lost
   xdotool key --window "$box" Return 2>/dev/null  # it warns of the window manager Xvfb does not have
   "$probe" 20 300 >"$work/first"
-  # The opening zoom: 100 frames growing, 100 shrinking, then the board at rest.
+  # The opening zoom: 100 steps growing, 100 shrinking, then the board at rest. A frame that overran its
+  # pause makes the steps it overran go undrawn, so its cost is per frame the board showed (counted from
+  # the server's damage reports over the zoom's 2 s), and per step beside it.
+  "$counter" "$(xwininfo -root | awk '/Window id:/ {print $4}')" 2100 >"$work/sent" &
+  counting=$!
   t0=$(both)
   "$driver" still 30000 >"$work/zoom"
-  zoom=$(per_frame_ms $(($(both) - t0)) 200)
+  zoom_ticks=$(($(both) - t0))
+  wait "$counting"
+  sent=$(sed 's/frames=\([0-9]*\).*/\1/' "$work/sent")
+  zoom=$(per_frame_ms "$zoom_ticks" "$sent")
+  zoom_step=$(per_frame_ms "$zoom_ticks" 200)
   sleep 2
   set -- $(idle_percent 10 all)
   idle=$1
@@ -148,7 +159,7 @@ run_game() {
   sleep 1
   results=$(idle_percent 5)
   echo "$(cat "$work/first") $zoom $(cat "$work/zoom") $idle $private_play $active $moves $results" \
-    "$(peak_mb "$pid") $(private_mb "$pid") $dirty_play $(dirty_mb "$pid") $idle_all $active_all"
+    "$(peak_mb "$pid") $(private_mb "$pid") $dirty_play $(dirty_mb "$pid") $idle_all $active_all $sent $zoom_step"
   stop
 }
 
@@ -188,7 +199,8 @@ for size in $sizes; do
   printf '  %-46s %9s %9s %8s   %s\n' "" game floor ratio goal
   row "idle on the board, % of a core" "$(column 4 "$g")" "$(column 1 "$work/idle.$size")" 1.3
   row "active play (floor: vanish), % of a core" "$(column 6 "$g")" "$(column 1 "$work/vanish.$size")" 1.5
-  row "opening zoom, ms of CPU per frame" "$(column 2 "$g")" "$(column 1 "$work/zoom.$size")" 1.3
+  row "opening zoom, ms of CPU per frame shown" "$(column 2 "$g")" "$(column 1 "$work/zoom.$size")" 1.3
+  row "  per step of its 200 (undrawn ones too)" "$(column 16 "$g")" "$(column 1 "$work/zoom.$size")" ""
   row "results screen (floor: idle), % of a core" "$(column 8 "$g")" "$(column 1 "$work/idle.$size")" ""
   row "idle with the music's threads, % of a core" "$(column 13 "$g")" "$(column 1 "$work/idle.$size")" ""
   row "active with the music's threads, % of a core" "$(column 14 "$g")" "$(column 1 "$work/vanish.$size")" ""
@@ -202,6 +214,7 @@ for size in $sizes; do
   row "to the first frame, ms (game: box closed)" "$(column 1 "$g")" "$(column 1 "$r")" 0.8
   printf '  %-46s %9s %9s\n' "board at rest after the first frame, ms" "$(column 3 "$g")" "(2000 at no cost)"
   printf '  %-46s %9s\n' "scoring moves made in 10 s of active play" "$(column 7 "$g")"
+  printf '  %-46s %9s %9s\n' "zoom frames the board showed" "$(column 15 "$g")" "(of 200 steps)"
   private=$(awk '{print ($5 > $10 ? $5 : $10)}' "$g" | median)
   dirty=$(awk '{print ($11 > $12 ? $11 : $12)}' "$g" | median)
   awk -v p="$private" -v d="$dirty" 'BEGIN {

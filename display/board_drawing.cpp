@@ -1,5 +1,7 @@
 #include "display/board_drawing.h"
 
+#include <algorithm>
+
 #include "game/screen_layout.h"
 
 SurfaceRect BoardCellRect(int originX, int originY, int index) {
@@ -36,17 +38,47 @@ void BoardDrawVanishing(const Board& board, int originX, int originY, const GemS
 // Every conversion truncates toward zero, and the precisions are exactly these: the edge and the column
 // positions keep the double product, the row shift is narrowed to float first. At step 60 that puts
 // column 1 at 389 (124.999997 truncated) but row 1 at 134 (exactly 125.0f).
-void BoardDrawZoomed(const Board& board, int originX, int originY, const GemSprites& sprites, unsigned step) {
-  if (step == 0) return;
+SurfaceRect BoardZoomedGemRect(int originX, int originY, int index, unsigned step) {
   const double q = 100.0 / step;
   const float s = static_cast<float>(q);
   const int edge = static_cast<int>(q * CellSize);
-  for (int row = 0; row < BoardSize; ++row) {
-    const float rowShift = static_cast<float>(CellSize * row * static_cast<double>(s));
-    const int y = static_cast<int>(static_cast<double>(originY) + static_cast<double>(rowShift));
-    for (int column = 0; column < BoardSize; ++column) {
-      const int x = static_cast<int>(static_cast<double>(originX) + CellSize * column * static_cast<double>(s));
-      sprites.Draw(board.cells[row * BoardSize + column], x, y, edge, edge);
-    }
+  const int row = index / BoardSize;
+  const int column = index % BoardSize;
+  const float rowShift = static_cast<float>(CellSize * row * static_cast<double>(s));
+  const int y = static_cast<int>(static_cast<double>(originY) + static_cast<double>(rowShift));
+  const int x = static_cast<int>(static_cast<double>(originX) + CellSize * column * static_cast<double>(s));
+  return SurfaceRect{x, y, x + edge, y + edge};
+}
+
+void BoardDrawZoomed(const Board& board, int originX, int originY, const GemSprites& sprites, unsigned step) {
+  if (step == 0) return;
+  for (int index = 0; index < CellCount; ++index) {
+    const SurfaceRect gem = BoardZoomedGemRect(originX, originY, index, step);
+    sprites.Draw(board.cells[index], gem.left, gem.top, gem.right - gem.left, gem.bottom - gem.top);
   }
+}
+
+void BoardDrawZoomedRows(const Board& board, int originX, int originY, const GemSprites& sprites, unsigned step,
+                         int rowTop, int rowBottom) {
+  if (step == 0) return;
+  for (int index = 0; index < CellCount; ++index) {
+    const SurfaceRect gem = BoardZoomedGemRect(originX, originY, index, step);
+    if (gem.bottom <= rowTop || gem.top >= rowBottom) continue;
+    sprites.DrawRows(board.cells[index], gem.left, gem.top, gem.right - gem.left, gem.bottom - gem.top, rowTop,
+                     rowBottom);
+  }
+}
+
+SurfaceRect BoardZoomedBox(int originX, int originY, unsigned step) {
+  SurfaceRect box{originX, originY, originX, originY};
+  if (step == 0) return box;
+  for (int index = 0; index < CellCount; ++index) {
+    // The sprites' rule: a gem reaching past the screen (the back buffer, k times it) is not drawn.
+    const SurfaceRect gem = BoardZoomedGemRect(originX, originY, index, step);
+    if (!SurfaceRectInside(gem, ScreenWidth, ScreenHeight)) continue;
+    box = box.right == box.left ? gem
+                                : SurfaceRect{std::min(box.left, gem.left), std::min(box.top, gem.top),
+                                              std::max(box.right, gem.right), std::max(box.bottom, gem.bottom)};
+  }
+  return box;
 }

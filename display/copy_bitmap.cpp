@@ -6,15 +6,11 @@
 
 CopyResult CopyBitmapToSurface(Surface* surface, const Bitmap* bitmap, int sourceX, int sourceY) {
   if (surface == nullptr || bitmap == nullptr) return CopyResult::Failed;
-  Surface* converted = BitmapConvert(*bitmap);
-  if (converted == nullptr) std::fputs("createcompatible dc failed\n", stderr);
-  CopyResult result = CopyResult::SurfaceUnavailable;
-  if (surface->HasPixels() && surface->IsAccessOpen() == 0) {
-    // A failed conversion is reported as such, not as a copy: the surface keeps what it held.
-    result = converted == nullptr                                      ? CopyResult::ConversionFailed
-             : SurfaceCopyFrom(*surface, *converted, sourceX, sourceY) ? CopyResult::Copied
-                                                                       : CopyResult::Failed;
-  }
-  delete converted;
-  return result;
+  if (!SurfaceWritable(*surface)) return CopyResult::SurfaceUnavailable;
+  if (sourceX < 0 || sourceY < 0) return CopyResult::Failed;
+  // Read straight into the surface (no whole copy of the picture on the way): only a read failing midway,
+  // a file cut short while the game runs, leaves it partly written.
+  if (BitmapCopyTo(*bitmap, *surface, sourceX, sourceY)) return CopyResult::Copied;
+  std::fputs("createcompatible dc failed\n", stderr);
+  return CopyResult::ConversionFailed;
 }

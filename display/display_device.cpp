@@ -38,6 +38,16 @@ void DisplayDevice::PresentTouched(const SurfaceRect* touched, int count) {
   ScreenPresentTouched(*backBuffer, touched, count);
 }
 
+void DisplayDevice::PresentDrawnInBands(const SurfaceRect& changed, void (*draw)(void* context, int top, int bottom),
+                                        void* context) {
+  if (backBuffer == nullptr || backBuffer->IsAccessOpen() != 0 || clientRect.right <= clientRect.left ||
+      clientRect.bottom <= clientRect.top) {
+    draw(context, changed.top, changed.bottom);
+    return;
+  }
+  ScreenPresentDrawnInBands(*backBuffer, changed, draw, context);
+}
+
 void DisplayDevice::RepaintExposed() {
   if (backBuffer == nullptr || backBuffer->IsAccessOpen() != 0) return;
   if (clientRect.right <= clientRect.left || clientRect.bottom <= clientRect.top) return;

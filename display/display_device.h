@@ -39,6 +39,9 @@ class DisplayDevice {
   void Present();
   // The same when only the touched rectangles can differ from the frame presented before.
   void PresentTouched(const SurfaceRect* touched, int count);
+  // Draws the changed rectangle with draw, a band of rows at a time, and shows it as PresentTouched
+  // would (platform/screen/screen.h); when nothing may be shown it is only drawn.
+  void PresentDrawnInBands(const SurfaceRect& changed, void (*draw)(void* context, int top, int bottom), void* context);
   // Shows the whole back buffer again only when the window lost what it showed (an expose, a resize).
   void RepaintExposed();
   // While the context is open no blit reaches the back buffer; EndText closes it and presents,

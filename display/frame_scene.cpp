@@ -9,8 +9,33 @@
 
 namespace {
 
-// The zoomed board grows from and shrinks to its top-left corner: it never reaches left of or above it.
-constexpr SurfaceRect ZoomArea{BoardOriginX, BoardOriginY, ScreenWidth, ScreenHeight};
+// What a scene's board covers when the next or the last is zoomed: the gems drawn at its step, or the
+// whole board at rest.
+SurfaceRect BoardBox(const FrameScene& scene) {
+  if (scene.pose == BoardPose::Zoomed) {
+    return BoardZoomedBox(BoardOriginX, BoardOriginY, static_cast<unsigned>(scene.size));
+  }
+  return SurfaceRect{BoardOriginX, BoardOriginY, BoardOriginX + BoardSize * CellSize,
+                     BoardOriginY + BoardSize * CellSize};
+}
+
+bool RectEmpty(const SurfaceRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The smallest box holding both; an empty one adds nothing.
+SurfaceRect Hull(const SurfaceRect& a, const SurfaceRect& b) {
+  if (RectEmpty(a)) return b;
+  if (RectEmpty(b)) return a;
+  return SurfaceRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                     std::max(a.bottom, b.bottom)};
+}
+
+// The gem's square, or the smallest box holding both squares when a vanishing gem only shrank.
+SurfaceRect GemChangeBox(const FrameScene& shown, const FrameScene& next, int index, int shownSide, int nextSide) {
+  const SurfaceRect cell = BoardCellRect(BoardOriginX, BoardOriginY, index);
+  if (shown.cells[index] != next.cells[index]) return cell;
+  return Hull(BoardGemRect(BoardOriginX, BoardOriginY, index, shownSide),
+              BoardGemRect(BoardOriginX, BoardOriginY, index, nextSide));
+}
 
 FrameScene SceneOf(const Board& board, BoardPose pose, int size, const HudText& hud) {
   FrameScene scene{};
@@ -77,11 +102,16 @@ void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font
                      int fontScale) {
   damage.count = 0;
   if (shown.pose == BoardPose::Zoomed || next.pose == BoardPose::Zoomed) {
-    damage.rects[damage.count++] = ZoomArea;
+    // Both boxes stand on the board's origin (the zoom grows from its top-left corner), so the box holding
+    // both is all that may differ. Restored whole, then drawn: at some steps neighbouring gems overlap.
+    const SurfaceRect both = Hull(BoardBox(shown), BoardBox(next));
+    if (!RectEmpty(both)) damage.rects[damage.count++] = both;
   } else {
     for (int index = 0; index < CellCount; ++index) {
-      if (shown.cells[index] == next.cells[index] && GemSide(shown, index) == GemSide(next, index)) continue;
-      damage.rects[damage.count++] = BoardCellRect(BoardOriginX, BoardOriginY, index);
+      const int shownSide = GemSide(shown, index);
+      const int nextSide = GemSide(next, index);
+      if (shown.cells[index] == next.cells[index] && shownSide == nextSide) continue;
+      damage.rects[damage.count++] = GemChangeBox(shown, next, index, shownSide, nextSide);
     }
   }
   if (shown.column != next.column || shown.row != next.row) {

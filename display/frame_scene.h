@@ -27,12 +27,13 @@ FrameScene FrameSceneStill(const Board& board, std::int32_t column, std::int32_t
 FrameScene FrameSceneVanishing(const Board& board, int size, const HudText& hud);
 FrameScene FrameSceneZoomed(const Board& board, unsigned step, const HudText& hud);
 
-// Cells, two mark boxes, the numbers' boxes, the zoom's area.
+// Cells, two mark boxes, the numbers' boxes, the zoom's box.
 inline constexpr int FrameDamageCapacity = CellCount + 2 + HudLineCount + 1;
 
 // Where next differs from shown on the logical screen, as rectangles inside it: every cell whose gem
-// is drawn otherwise, the mark's old and new box, for each number whose text changed the part of its box
-// where the old and the new text differ (HudChangeBox), the board's whole area when either is zoomed.
+// is drawn otherwise (its gem's old square when it only shrank), the mark's old and new box, for each
+// number whose text changed the part of its box where the old and the new text differ (HudChangeBox),
+// when either is zoomed the box holding the gems drawn in both (none: nothing).
 // font measures the texts.
 struct FrameDamage {
   SurfaceRect rects[FrameDamageCapacity];

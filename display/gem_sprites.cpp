@@ -6,6 +6,7 @@
 #include "display/copy_bitmap.h"
 #include "display/display_device.h"
 #include "display/picture_file.h"
+#include "game/compose_scale.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
@@ -25,10 +26,17 @@ GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
     BitmapFree(bitmap);
     // The still board draws every gem at the cell size: scaled once here, copied in every frame.
     surfaces[kind]->PrepareScaled(GemSource(k), LayoutAt(CellSize, k), LayoutAt(CellSize, k));
+    // The zoom and the vanish draw it at every other size: only its runs of opaque pixels are written.
+    surfaces[kind]->PrepareRuns();
   }
 }
 
 void GemSprites::Draw(int kind, int left, int top, int width, int height) const {
+  DrawRows(kind, left, top, width, height, std::numeric_limits<int>::min() / ComposeScaleMax,
+           std::numeric_limits<int>::max() / ComposeScaleMax);
+}
+
+void GemSprites::DrawRows(int kind, int left, int top, int width, int height, int rowTop, int rowBottom) const {
   if (kind < 0 || kind >= GemKindCount || surfaces[kind] == nullptr || device->backBuffer == nullptr) return;
   // The place is logical, drawn k times larger (LayoutAt), in 64 bits so that no product or sum wraps into
   // a rectangle that looks inside.
@@ -38,10 +46,11 @@ void GemSprites::Draw(int kind, int left, int top, int width, int height) const 
   const std::int64_t bottom = y + k * height;
   constexpr std::int64_t most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
   if (right > most || bottom > most || x < least || y < least) return;
-  SurfaceBlitScaled(*device->backBuffer,
-                    SurfaceRect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(right),
-                                static_cast<int>(bottom)},
-                    *surfaces[kind], GemSource(device->scale));
+  SurfaceBlitScaledRows(*device->backBuffer,
+                        SurfaceRect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(right),
+                                    static_cast<int>(bottom)},
+                        *surfaces[kind], GemSource(device->scale), static_cast<int>(k * rowTop),
+                        static_cast<int>(k * rowBottom));
 }
 
 void GemSprites::Release() {

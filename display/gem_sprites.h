@@ -17,6 +17,8 @@ class GemSprites {
   // height), k times that on the back buffer, white left out. Nothing at all is drawn when that rectangle is empty or reaches
   // past the back buffer, or the kind is not 0..7.
   void Draw(int kind, int left, int top, int width, int height) const;
+  // The same, only its part in the logical rows [rowTop, rowBottom) (a band of a frame drawn band by band).
+  void DrawRows(int kind, int left, int top, int width, int height, int rowTop, int rowBottom) const;
   // The one way its pictures are freed (the destructor frees nothing; shutdown calls it in its order
   // before the delete). Frees all eight surfaces; the pointers are cleared so a second call does nothing.
   void Release();

@@ -1,5 +1,5 @@
-// The picture loader on any bytes: the header check, the library's reading, the conversion to the
-// game's surface format.
+// The picture loader on any bytes: the header check, the reading (plain rows by our own reader, any
+// other kind by the library's) and the conversion to the game's surface format.
 #include <cstddef>
 #include <cstdint>
 

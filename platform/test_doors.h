@@ -31,7 +31,7 @@ void WindowInjectMessage(const Message& message);
 // Sees the title and the text of every box as given, in every mode. Null removes it.
 void MessageBoxSetHook(void (*hook)(const char* title, const char* text));
 
-// flag: makes every BitmapConvert fail as when memory runs out.
+// flag: makes every copy of a picture into a surface fail as when memory runs out.
 void BitmapFailConversions(std::int32_t flag);
 // Writes a surface as a 24-bit BMP: tests and benchmarks make their pictures this way.
 bool SurfaceSaveBitmap(const Surface& surface, const char* file);

@@ -14,7 +14,7 @@ struct TestDoors {
   void (*presentHook)(const Surface& frame);
   int (*touchedFilter)(SurfaceRect* rects, int count, int capacity);
   void (*messageBoxHook)(const char* title, const char* text);
-  std::int32_t failConversions;    // flag: every BitmapConvert fails as when memory runs out
+  std::int32_t failConversions;    // flag: every BitmapCopyTo fails as when memory runs out
   GstElement* (*makeMusicSink)();  // the audio sink of a new playbin; null leaves playbin's own choice
   std::int32_t composeScale;       // 1..3: the compose scale whatever the window; 0 leaves it to the window
 };

@@ -77,6 +77,12 @@ void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bo
   if (way == PresentWay::Renderer) PresentRendererShow(frame, changed, count, whole);
 }
 
+void PresentShowInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context) {
+  if (way == PresentWay::WindowSurface) return PresentSurfaceShowInBands(frame, changed, draw, context);
+  draw(context, changed.top, changed.bottom);
+  PresentShow(frame, &changed, 1, false);
+}
+
 bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
   if (way == PresentWay::WindowSurface) return PresentSurfaceCompareShown(expected, mismatch);
   if (way == PresentWay::Renderer) return PresentRendererCompareShown(expected, mismatch);

@@ -1,6 +1,6 @@
 // platform/ only: the present's scaling of a frame composed at a compose scale above 1 (k times 1024 x 768)
-// down or up to the letterbox's picture, with pixman's bilinear filter (the X server's own pixel library,
-// with SIMD paths for this very case), over only the window pixels a change can reach.
+// down or up to the letterbox's picture: pixman's bilinear filter, pixel for pixel, over only the window
+// pixels a change can reach.
 #pragma once
 
 #include <SDL.h>
@@ -14,5 +14,8 @@ void PresentFilterScale(SDL_Surface* target, const Letterbox& box, const Surface
 // frame's k): its image in the picture, one pixel wider on every side for the filter's reach, inside the
 // picture.
 WindowRect PresentFilterReach(const Letterbox& box, const SurfaceRect& changed);
-// Lets pixman's image headers go (at the present's stop).
+// The first window row from `from` (up to `to`) whose filtered value needs a frame row at or below
+// frameRows: the rows above it can be filtered once the frame's rows above frameRows are drawn.
+int PresentFilterRowsReady(const Letterbox& box, const Surface& frame, int frameRows, int from, int to);
+// Forgets the filter's tables (at the present's stop).
 void PresentFilterStop();

@@ -28,6 +28,8 @@ bool PresentTakeWholeRequest();
 void PresentToLogical(std::int32_t& x, std::int32_t& y);
 // Shows frame (1024 x 768): whole, or only the logical rectangles given.
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
+// The same for one changed rectangle that draw (screen.h) has still to draw, band by band.
+void PresentShowInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context);
 
 // Reads the window back and compares it with expected scaled (platform/screen/screen.h).
 bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch);
@@ -44,6 +46,7 @@ void PresentReadBackStop();
 // The two ways (present_surface.cpp, present_renderer.cpp), behind the functions above.
 bool PresentSurfaceStart(SDL_Window* window);
 void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
+void PresentSurfaceShowInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context);
 void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y);
 void PresentSurfaceResized();
 void PresentSurfaceStop();

@@ -2,6 +2,7 @@
 // few rows of memory writes and one request per changed rectangle. Scaling to a larger desktop is done
 // here, only for the changed rectangles: a 1x frame through tables of which logical pixel each window
 // pixel shows, a frame composed at a larger scale filtered (present_filter_internal.h).
+#include <algorithm>
 #include <cstring>
 
 #include "platform/screen/letterbox_internal.h"
@@ -160,6 +161,36 @@ void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int co
     way.rects[n++] = SDL_Rect{left, top, right - left, bottom - top};
   }
   if (n > 0) SDL_UpdateWindowSurfaceRects(way.window, way.rects, n);
+}
+
+void PresentSurfaceShowInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context) {
+  SDL_Surface* target = way.window == nullptr ? nullptr : SDL_GetWindowSurface(way.window);
+  if (target == nullptr || !Writable(target) || target->w != way.box.windowWidth || target->h != way.box.windowHeight ||
+      OneTimes(frame)) {
+    draw(context, changed.top, changed.bottom);
+    PresentSurfaceShow(frame, &changed, 1, false);
+    return;
+  }
+  const WindowRect reach = PresentFilterReach(way.box, changed);
+  // About 24 frame rows a band: the band's frame and background rows (220 kB each at 3x) stay in a
+  // core's cache from the drawing to the filter.
+  const int k = frame.Width() / ScreenWidth;
+  const int bandRows = std::max(1, 24 / k);
+  int done = reach.top;
+  for (int top = changed.top; top < changed.bottom; top += bandRows) {
+    const int bottom = std::min(top + bandRows, changed.bottom);
+    draw(context, top, bottom);
+    const int ready = bottom == changed.bottom
+                          ? reach.bottom
+                          : PresentFilterRowsReady(way.box, frame, LayoutAt(bottom, k), done, reach.bottom);
+    if (ready > done && reach.right > reach.left) {
+      PresentFilterScale(target, way.box, frame, WindowRect{reach.left, done, reach.right, ready});
+    }
+    done = std::max(done, ready);
+  }
+  if (reach.right <= reach.left || reach.bottom <= reach.top) return;
+  SDL_Rect sentRect{reach.left, reach.top, reach.right - reach.left, reach.bottom - reach.top};
+  SDL_UpdateWindowSurfaceRects(way.window, &sentRect, 1);
 }
 
 bool PresentSurfaceCompareShown(const Surface& expected, ScreenMismatch& mismatch) {

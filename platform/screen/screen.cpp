@@ -31,15 +31,29 @@ int ScreenComposeScale() {
   return ComposeScaleFor(box.scaleNumber, box.scaleUnit);
 }
 
-void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count) {
-  if (!frame.HasPixels()) return;
-  if (testDoors.presentHook != nullptr) testDoors.presentHook(frame);
+namespace {
+
+// A frame still to be drawn band by band; null: drawn already.
+struct Bands {
+  ScreenBandDraw draw;
+  void* context;
+  SurfaceRect changed;
+};
+
+void DrawAll(const Bands*& bands) {
+  if (bands != nullptr) bands->draw(bands->context, bands->changed.top, bands->changed.bottom);
+  bands = nullptr;
+}
+
+void Present(const Surface& frame, const SurfaceRect* touched, int count, const Bands* bands) {
+  if (!frame.HasPixels()) return DrawAll(bands);
+  if (bands == nullptr && testDoors.presentHook != nullptr) testDoors.presentHook(frame);
   WindowCollectEventsOncePerFrame();
-  if (WindowShowsNothing() || PresentWayInUse() == PresentWay::None) return;
+  if (WindowShowsNothing() || PresentWayInUse() == PresentWay::None) return DrawAll(bands);
   const int k = frame.Width() / ScreenWidth;
   if (k < 1 || k > ComposeScaleMax || frame.Width() != LayoutAt(ScreenWidth, k) ||
       frame.Height() != LayoutAt(ScreenHeight, k)) {
-    return;
+    return DrawAll(bands);
   }
   int n = 0;
   for (int i = 0; i < count && n < TouchedCapacity; ++i) {
@@ -47,12 +61,38 @@ void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int 
                         std::min(touched[i].right, ScreenWidth), std::min(touched[i].bottom, ScreenHeight)};
     if (r.left < r.right && r.top < r.bottom) sent[n++] = r;
   }
-  if (testDoors.touchedFilter != nullptr) n = testDoors.touchedFilter(sent, n, TouchedCapacity);
+  if (testDoors.touchedFilter != nullptr) {
+    const SurfaceRect before = sent[0];
+    const int given = n;
+    n = testDoors.touchedFilter(sent, n, TouchedCapacity);
+    const bool same = given == 1 && n == 1 && sent[0].left == before.left && sent[0].top == before.top &&
+                      sent[0].right == before.right && sent[0].bottom == before.bottom;
+    if (!same) DrawAll(bands);
+  }
   if (PresentTakeWholeRequest()) {
+    DrawAll(bands);
     PresentShow(frame, nullptr, 0, true);
     return;
   }
+  if (bands != nullptr && n == 1) {
+    PresentShowInBands(frame, sent[0], bands->draw, bands->context);
+    return;
+  }
+  DrawAll(bands);
   if (n > 0) PresentShow(frame, sent, n, false);
+}
+
+}  // namespace
+
+void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count) {
+  Present(frame, touched, count, nullptr);
+}
+
+void ScreenPresentDrawnInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context) {
+  const Bands bands{draw, context, changed};
+  Present(frame, &changed, 1, &bands);
+  // Drawn whole by now, whichever way it went.
+  if (testDoors.presentHook != nullptr) testDoors.presentHook(frame);
 }
 
 bool ScreenCompareShown(const Surface& expected, ScreenMismatch& mismatch) {

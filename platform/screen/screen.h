@@ -11,6 +11,13 @@ void ScreenPresent(const Surface& frame);
 // The same when the drawing since the last present touched only the touched rectangles (logical, whatever
 // k); none: nothing is sent (the present hook still sees the frame).
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count);
+// Draws frame's one changed rectangle (logical) a band of rows at a time, and where the frame is filtered
+// into the window's own surface, filters each band's window rows while the band is still in the
+// processor's cache: draw(context, top, bottom) draws the logical rows [top, bottom) of changed. What
+// is shown, and that it is one present, are as ScreenPresentTouched(frame, &changed, 1) after drawing
+// all of changed.
+using ScreenBandDraw = void (*)(void* context, int top, int bottom);
+void ScreenPresentDrawnInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context);
 // Takes what the system holds for the window (input waits in the queue) and, only when the window lost
 // what it showed (an expose, a resize, a return from a minimise), shows the whole frame again. For a
 // screen that stands still while the game reads no input.

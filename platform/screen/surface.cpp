@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
-#include "platform/system/regular_file.h"
-#include "platform/test_doors_internal.h"
 
 // The surfaces' format: 32 bits, 0x00RRGGBB; the top byte is never looked at.
 static constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_RGB888;
@@ -20,7 +18,8 @@ Surface::Surface(int width_, int height_, std::int32_t keyed_)
       version(0),
       scaled(nullptr),
       scaledSource{0, 0, 0, 0},
-      scaledVersion(0) {
+      scaledVersion(0),
+      runsVersion(0) {
   if (width > 0 && height > 0) native = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SurfaceFormat);
   if (native == nullptr) {
     width = 0;
@@ -56,99 +55,6 @@ bool Surface::BeginAccess() {
 
 void Surface::EndAccess() { accessOpen = 0; }
 
-class Bitmap {
- public:
-  SDL_Surface* picture;
-};
-
-namespace {
-
-
-std::uint32_t ReadLittle(const unsigned char* at, int bytes) {
-  std::uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
-  return value;
-}
-
-// The library sizes its surface by the header alone and clears it before it reads a pixel: a 154-byte
-// file claiming 40000 x 40000 pixels cost 4.8 GB. So the claim is checked first against the largest
-// side the game could use and, for uncompressed pixels, against the bytes the file holds.
-bool HeaderClaimFits(SDL_RWops* file) {
-  unsigned char header[34] = {};  // the file header (14 bytes) and the info header up to its compression
-  const Sint64 fileBytes = SDL_RWsize(file);
-  const std::size_t got = SDL_RWread(file, header, 1, sizeof header);
-  if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0 || got < 26 || header[0] != 'B' || header[1] != 'M') return false;
-  const std::uint32_t infoBytes = ReadLittle(header + 14, 4);
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-  std::uint32_t bits = 0;
-  std::uint32_t compression = 0;
-  if (infoBytes == 12) {  // the oldest header: 16-bit sides, never compressed
-    width = ReadLittle(header + 18, 2);
-    height = ReadLittle(header + 20, 2);
-    bits = ReadLittle(header + 24, 2);
-  } else {
-    if (got < sizeof header) return false;
-    width = static_cast<std::int32_t>(ReadLittle(header + 18, 4));
-    height = static_cast<std::int32_t>(ReadLittle(header + 22, 4));  // negative: rows stored top down
-    bits = ReadLittle(header + 28, 2);
-    compression = ReadLittle(header + 30, 4);
-  }
-  if (height < 0) height = -height;
-  if (width <= 0 || height == 0 || width > BitmapLargestSide || height > BitmapLargestSide) return false;
-  if (width * height > BitmapLargestPixels) return false;
-  constexpr std::uint32_t Plain = 0, RunLength8 = 1, RunLength4 = 2, BitFields = 3, AlphaBitFields = 6;
-  if (compression == Plain || compression == BitFields || compression == AlphaBitFields) {
-    const std::int64_t rowBytes = (width * bits + 7) / 8;  // without the padding to 4 bytes
-    return rowBytes * height <= fileBytes;
-  }
-  // A run takes 2 bytes for at most 255 pixels. Any other compression the library sizes its surface for
-  // before refusing it (the fuzzer's 36-byte file claiming 2048 x 2048 cost 8 MB).
-  if (compression == RunLength8 || compression == RunLength4) return width * height <= fileBytes * 128;
-  return false;
-}
-
-}  // namespace
-
-Bitmap* BitmapLoad(const char* file) {
-  std::FILE* stream = RegularFileOpenStream(file);  // a FIFO or folder is refused without waiting
-  if (stream == nullptr) return nullptr;
-  SDL_RWops* read = SDL_RWFromFP(stream, SDL_TRUE);
-  if (read == nullptr) {
-    std::fclose(stream);
-    return nullptr;
-  }
-  if (!HeaderClaimFits(read)) {
-    SDL_RWclose(read);
-    return nullptr;
-  }
-  SDL_Surface* picture = SDL_LoadBMP_RW(read, 1);
-  if (picture == nullptr) return nullptr;
-  Bitmap* bitmap = new Bitmap{picture};
-  return bitmap;
-}
-
-void BitmapFree(Bitmap* bitmap) {
-  if (bitmap == nullptr) return;
-  SDL_FreeSurface(bitmap->picture);
-  delete bitmap;
-}
-
-int BitmapWidth(const Bitmap& bitmap) { return bitmap.picture->w; }
-int BitmapHeight(const Bitmap& bitmap) { return bitmap.picture->h; }
-
-Surface* BitmapConvert(const Bitmap& bitmap) {
-  if (testDoors.failConversions != 0) return nullptr;
-  Surface* converted = new Surface(bitmap.picture->w, bitmap.picture->h, 0);
-  // A copy, not a mix: a 32-bit file's alpha channel must not blend the picture into black.
-  SDL_SetSurfaceBlendMode(bitmap.picture, SDL_BLENDMODE_NONE);
-  if (!converted->HasPixels() || SDL_BlitSurface(bitmap.picture, nullptr, converted->Native(), nullptr) != 0) {
-    delete converted;
-    return nullptr;
-  }
-  return converted;
-}
-
 void SurfaceFill(Surface& target, std::uint32_t color) {
   if (!target.HasPixels()) return;
   SDL_FillRect(target.Native(), nullptr, color & 0xFFFFFF);
@@ -168,6 +74,14 @@ bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int so
 
 namespace {
 
+// The widest blit drawn by runs: a picture as large as any file may claim.
+constexpr int RunsWidest = BitmapLargestSide;
+// One blit's tables (drawing runs on one thread): destination column -> source column, and source column
+// -> the first destination column showing it or one past it.
+int runColumn[RunsWidest];
+int runFirst[RunsWidest + 1];
+int runWidths[2];  // the destination and source widths the tables are for
+
 // Keyed copy of one row, branch-free so that the compiler can do it four pixels at a time.
 void CopyRowKeyed(std::uint32_t* to, const std::uint32_t* from, int count) {
   for (int x = 0; x < count; ++x) {
@@ -177,9 +91,25 @@ void CopyRowKeyed(std::uint32_t* to, const std::uint32_t* from, int count) {
   }
 }
 
+// Unscaled rows [first, last) of sourceRect with its corner at (x, y); both checked.
+void BlitRows(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect, int first, int last) {
+  const int w = sourceRect.right - sourceRect.left;
+  const bool keyed = source.IsKeyed() != 0;
+  for (int row = first; row < last; ++row) {
+    const std::uint32_t* from = source.Row(sourceRect.top + row) + sourceRect.left;
+    std::uint32_t* to = target.Row(y + row) + x;
+    if (keyed) {
+      CopyRowKeyed(to, from, w);
+    } else {
+      std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
+    }
+  }
+}
+
 // Own keyed nearest-neighbour loop: SDL_BlitScaled with a key measured 13-21 ms for 100 gems here,
 // which alone would break the 25 ms frame. Both rectangles have been checked.
-void Scale(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect, bool keyed) {
+void Scale(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect, bool keyed,
+           int first, int last) {
   const int dw = destination.right - destination.left;
   const int dh = destination.bottom - destination.top;
   const int sw = sourceRect.right - sourceRect.left;
@@ -191,7 +121,7 @@ void Scale(Surface& target, SurfaceRect destination, const Surface& source, Surf
   const int xPart = (2 * sw) % xDen;
   const int xStartWhole = sw / xDen;
   const int xStartPart = sw % xDen;
-  for (int y = 0; y < dh; ++y) {
+  for (int y = first; y < last; ++y) {
     const int sy = sourceRect.top + static_cast<int>((static_cast<std::int64_t>(2 * y + 1) * sh) / (2 * dh));
     const std::uint32_t* from = source.Row(sy) + sourceRect.left;
     std::uint32_t* to = target.Row(destination.top + y) + destination.left;
@@ -226,63 +156,143 @@ void Scale(Surface& target, SurfaceRect destination, const Surface& source, Surf
 }  // namespace
 
 bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect) {
+  return SurfaceBlitScaledRows(target, destination, source, sourceRect, destination.top, destination.bottom);
+}
+
+bool SurfaceBlitScaledRows(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect,
+                           int clipTop, int clipBottom) {
   if (!SurfaceWritable(target) || !source.HasPixels()) return false;
   if (!SurfaceRectInside(destination, target.Width(), target.Height())) return false;
   if (!SurfaceRectInside(sourceRect, source.Width(), source.Height())) return false;
   const int dw = destination.right - destination.left;
   const int dh = destination.bottom - destination.top;
+  // Inside the target, so no difference wraps.
+  const int first = std::clamp(clipTop, destination.top, destination.bottom) - destination.top;
+  const int last = std::clamp(clipBottom, destination.top, destination.bottom) - destination.top;
+  if (first >= last) return true;
   if (dw == sourceRect.right - sourceRect.left && dh == sourceRect.bottom - sourceRect.top) {
-    return SurfaceBlitAt(target, destination.left, destination.top, source, sourceRect);
-  }
-  if (const Surface* prepared = source.Prepared(sourceRect, dw, dh); prepared != nullptr) {
-    prepared->CopyRunsTo(target, destination.left, destination.top);
+    BlitRows(target, destination.left, destination.top, source, sourceRect, first, last);
     return true;
   }
-  Scale(target, destination, source, sourceRect, source.IsKeyed() != 0);
+  if (const Surface* prepared = source.Prepared(sourceRect, dw, dh); prepared != nullptr) {
+    prepared->CopyRunsTo(target, destination.left, destination.top, first, last);
+    return true;
+  }
+  const int sw = sourceRect.right - sourceRect.left;
+  if (source.IsKeyed() != 0 && source.HasRuns() && dw <= RunsWidest && sw <= RunsWidest) {
+    source.ScaleRunsTo(target, destination, sourceRect, first, last);
+    return true;
+  }
+  Scale(target, destination, source, sourceRect, source.IsKeyed() != 0, first, last);
   return true;
 }
 
 bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) {
   delete scaled;
   scaled = nullptr;
-  // Runs are kept as 16-bit positions.
-  if (!HasPixels() || !SurfaceRectInside(sourceRect, width, height) || scaledWidth > 0xFFFF) return false;
+  if (!HasPixels() || !SurfaceRectInside(sourceRect, width, height)) return false;
   Surface* copy = new Surface(scaledWidth, scaledHeight, keyed);
   if (!copy->HasPixels()) {
     delete copy;
     return false;
   }
   // Unkeyed: white must stay white in the copy, to be skipped when the copy is drawn.
-  Scale(*copy, SurfaceRect{0, 0, scaledWidth, scaledHeight}, *this, sourceRect, false);
-  // Runs of pixels that are not the key, row by row: a round gem is one run a row.
-  const std::size_t most = static_cast<std::size_t>(scaledHeight) * static_cast<std::size_t>(scaledWidth / 2 + 1);
-  copy->runs = std::make_unique<std::uint16_t[]>(2 * most);
-  copy->rowRuns = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(scaledHeight) + 1);
-  std::int32_t count = 0;
-  for (int y = 0; y < scaledHeight; ++y) {
-    copy->rowRuns[static_cast<std::size_t>(y)] = count;
-    const std::uint32_t* row = static_cast<const Surface*>(copy)->Row(y);
-    int x = 0;
-    while (x < scaledWidth) {
-      while (x < scaledWidth && keyed != 0 && (row[x] & 0xFFFFFF) == SurfaceColorKey) ++x;
-      const int start = x;
-      while (x < scaledWidth && (keyed == 0 || (row[x] & 0xFFFFFF) != SurfaceColorKey)) ++x;
-      if (x > start) {
-        copy->runs[2 * static_cast<std::size_t>(count)] = static_cast<std::uint16_t>(start);
-        copy->runs[2 * static_cast<std::size_t>(count) + 1] = static_cast<std::uint16_t>(x);
-        ++count;
-      }
-    }
+  Scale(*copy, SurfaceRect{0, 0, scaledWidth, scaledHeight}, *this, sourceRect, false, 0, scaledHeight);
+  if (!copy->FindRuns()) {
+    delete copy;
+    return false;
   }
-  copy->rowRuns[static_cast<std::size_t>(scaledHeight)] = count;
   scaled = copy;
   scaledSource = sourceRect;
   scaledVersion = version;
   return true;
 }
 
-void Surface::CopyRunsTo(Surface& target, int x, int y) const {
-  for (int row = 0; row < height; ++row) {
+bool Surface::PrepareRuns() {
+  runs.reset();
+  rowRuns.reset();
+  return HasPixels() && keyed != 0 && FindRuns();
+}
+
+bool Surface::FindRuns() {
+  // Runs are kept as 16-bit positions.
+  if (width > 0xFFFF) return false;
+  // Counted first, then stored: a round gem is one run a row, so the exact count is small.
+  const auto walk = [this](auto&& each) {
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* row = static_cast<const Surface*>(this)->Row(y);
+      int x = 0;
+      while (x < width) {
+        while (x < width && keyed != 0 && (row[x] & 0xFFFFFF) == SurfaceColorKey) ++x;
+        const int start = x;
+        while (x < width && (keyed == 0 || (row[x] & 0xFFFFFF) != SurfaceColorKey)) ++x;
+        if (x > start) each(y, start, x);
+      }
+    }
+  };
+  std::size_t total = 0;
+  walk([&total](int, int, int) { ++total; });
+  runs = std::make_unique<std::uint16_t[]>(2 * total + 1);
+  rowRuns = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(height) + 1);
+  std::int32_t count = 0;
+  int nextRow = 0;
+  walk([&](int y, int start, int end) {
+    while (nextRow <= y) rowRuns[static_cast<std::size_t>(nextRow++)] = count;
+    runs[2 * static_cast<std::size_t>(count)] = static_cast<std::uint16_t>(start);
+    runs[2 * static_cast<std::size_t>(count) + 1] = static_cast<std::uint16_t>(end);
+    ++count;
+  });
+  while (nextRow <= height) rowRuns[static_cast<std::size_t>(nextRow++)] = count;
+  runsVersion = version;
+  return true;
+}
+
+void Surface::ScaleRunsTo(Surface& target, SurfaceRect destination, SurfaceRect sourceRect, int firstRow,
+                          int lastRow) const {
+  const int dw = destination.right - destination.left;
+  const int dh = destination.bottom - destination.top;
+  const int sw = sourceRect.right - sourceRect.left;
+  const int sh = sourceRect.bottom - sourceRect.top;
+  // The pixel under each centre, as the scaling loop takes it: floor((2d + 1) * s / 2d'). Kept for the
+  // next blit of the same widths (a zoom step's gems, a band after band of them).
+  if (dw != runWidths[0] || sw != runWidths[1]) {
+    for (int x = 0; x < dw; ++x) {
+      runColumn[x] = static_cast<int>((static_cast<std::int64_t>(2 * x + 1) * sw) / (2 * dw));
+    }
+    int column = 0;
+    for (int x = 0; x < dw; ++x) {
+      while (column <= runColumn[x]) runFirst[column++] = x;
+    }
+    while (column <= sw) runFirst[column++] = dw;
+    runWidths[0] = dw;
+    runWidths[1] = sw;
+  }
+  int previousSource = -1;
+  const std::uint32_t* previousTo = nullptr;
+  for (int y = firstRow; y < lastRow; ++y) {
+    const int sy = sourceRect.top + static_cast<int>((static_cast<std::int64_t>(2 * y + 1) * sh) / (2 * dh));
+    std::uint32_t* to = target.Row(destination.top + y) + destination.left;
+    const std::uint32_t* from = Row(sy) + sourceRect.left;
+    const std::int32_t last = rowRuns[static_cast<std::size_t>(sy) + 1];
+    for (std::int32_t run = rowRuns[static_cast<std::size_t>(sy)]; run < last; ++run) {
+      const int start = std::max(static_cast<int>(runs[2 * static_cast<std::size_t>(run)]), sourceRect.left);
+      const int end = std::min(static_cast<int>(runs[2 * static_cast<std::size_t>(run) + 1]), sourceRect.right);
+      if (end <= start) continue;
+      const int first = runFirst[start - sourceRect.left];
+      const int past = runFirst[end - sourceRect.left];
+      if (sy == previousSource) {  // enlarged: this row shows the same pixels as the one above
+        std::memcpy(to + first, previousTo + first, static_cast<std::size_t>(past - first) * 4);
+        continue;
+      }
+      for (int x = first; x < past; ++x) to[x] = from[runColumn[x]];
+    }
+    previousSource = sy;
+    previousTo = to;
+  }
+}
+
+void Surface::CopyRunsTo(Surface& target, int x, int y, int firstRow, int lastRow) const {
+  for (int row = firstRow; row < lastRow; ++row) {
     const std::uint32_t* from = Row(row);
     std::uint32_t* to = target.Row(y + row) + x;
     const std::int32_t last = rowRuns[static_cast<std::size_t>(row) + 1];
@@ -315,16 +325,7 @@ bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, Surface
   const std::int64_t right = static_cast<std::int64_t>(x) + w;
   const std::int64_t bottom = static_cast<std::int64_t>(y) + h;
   if (x < 0 || y < 0 || right > target.Width() || bottom > target.Height()) return false;
-  const bool keyed = source.IsKeyed() != 0;
-  for (int row = 0; row < h; ++row) {
-    const std::uint32_t* from = source.Row(sourceRect.top + row) + sourceRect.left;
-    std::uint32_t* to = target.Row(y + row) + x;
-    if (keyed) {
-      CopyRowKeyed(to, from, w);
-    } else {
-      std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
-    }
-  }
+  BlitRows(target, x, y, source, sourceRect, 0, h);
   return true;
 }
 

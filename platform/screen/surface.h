@@ -49,6 +49,9 @@ class Surface {
   bool PrepareScaled(SurfaceRect sourceRect, int width, int height);
   // The prepared copy, when it matches this scaling and the pixels have not changed since; else null.
   const Surface* Prepared(SurfaceRect sourceRect, int width, int height) const;
+  // Start-up: finds this picture's runs of pixels that are not the key, row by row, so that a keyed
+  // scaled blit writes only those (the zoom's gems, at every size). Left unused once the pixels change.
+  bool PrepareRuns();
   // Writes that bypass Row() say so here.
   void MarkChanged() { ++version; }
   // Moves on with every writable access: equal counts mean the pixels were not written in between.
@@ -57,10 +60,17 @@ class Surface {
   SDL_Surface* Native() const { return native; }  // platform/ only
 
  private:
-  friend bool SurfaceBlitScaled(Surface& target, struct SurfaceRect destination, const Surface& source,
-                                struct SurfaceRect sourceRect);
+  friend bool SurfaceBlitScaledRows(Surface& target, struct SurfaceRect destination, const Surface& source,
+                                    struct SurfaceRect sourceRect, int clipTop, int clipBottom);
   // Copies the opaque runs found by PrepareScaled (on the prepared copy) with its corner at (x, y).
-  void CopyRunsTo(Surface& target, int x, int y) const;
+  // Only the rows [first, last) of this copy.
+  void CopyRunsTo(Surface& target, int x, int y, int first, int last) const;
+  // The runs of the pixels as they are now; false (and none kept) when they cannot be stored.
+  bool FindRuns();
+  bool HasRuns() const { return runs != nullptr && runsVersion == version; }
+  // Scales sourceRect onto destination (both checked) writing only the runs' pixels.
+  // Only the destination's rows [first, last) (counted from its top).
+  void ScaleRunsTo(Surface& target, SurfaceRect destination, SurfaceRect sourceRect, int first, int last) const;
 
   SDL_Surface* native;
   int width;
@@ -71,11 +81,14 @@ class Surface {
   Surface* scaled;
   SurfaceRect scaledSource;
   std::uint32_t scaledVersion;
-  std::unique_ptr<std::uint16_t[]> runs;    // prepared copy only: start, end of each opaque run
-  std::unique_ptr<std::int32_t[]> rowRuns;  // prepared copy only: first run of each row, and the end
+  std::unique_ptr<std::uint16_t[]> runs;    // start, end of each run of pixels that are not the key
+  std::unique_ptr<std::int32_t[]> rowRuns;  // first run of each row, and the end
+  std::uint32_t runsVersion;                // the version the runs were found at
 };
 
-// A picture as read from a file: BMP of any common depth, read by content (no extension needed).
+// A picture as read from a file: BMP of any common depth, read by content (no extension needed)
+// (platform/screen/bitmap_file.cpp). A plain 24- or 32-bit one keeps its file open until freed and its
+// rows are read at the copy; any other kind is decoded at the load.
 class Bitmap;
 // Null when the file is missing, unreadable, not a regular file, or its header claims a size beyond the
 // largest the game could use or beyond what the file holds (read before any pixel memory is taken).
@@ -90,7 +103,11 @@ inline constexpr std::int64_t BitmapLargestPixels =
 void BitmapFree(Bitmap* bitmap);
 int BitmapWidth(const Bitmap& bitmap);
 int BitmapHeight(const Bitmap& bitmap);
-// The bitmap converted to the surfaces' 32-bit format, made once per picture; null when that fails.
+// Puts the picture from (sourceX, sourceY) into target from (0, 0), in the surfaces' 32-bit format, as far
+// as both reach, with no copy of the whole picture on the way; false when target has no pixels or its
+// access is open, or a read fails.
+bool BitmapCopyTo(const Bitmap& bitmap, Surface& target, int sourceX, int sourceY);
+// The bitmap in a surface of its own size; null when that fails.
 Surface* BitmapConvert(const Bitmap& bitmap);
 
 // A blit's target: it has pixels and no access is open on it.
@@ -107,5 +124,9 @@ bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int so
 // is false, when the destination is empty or not wholly inside target, the source rectangle is empty
 // or not inside source, or target's access is open.
 bool SurfaceBlitScaled(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect);
+// The same blit drawing only the target's rows [clipTop, clipBottom) of it, so that a frame can be drawn a
+// band of rows at a time; the refusals are the whole blit's.
+bool SurfaceBlitScaledRows(Surface& target, SurfaceRect destination, const Surface& source, SurfaceRect sourceRect,
+                           int clipTop, int clipBottom);
 // Unscaled blit of sourceRect with its top-left corner at (x, y); same refusals as the scaled blit.
 bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect);

@@ -53,6 +53,9 @@ void ProcessPrepare() {
   // the system when freed; glibc's default would raise the threshold at the first such free and keep
   // later ones in the heap for good (about 5 MB of the game's private memory).
   mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+  // One heap for every thread: the music's and the sound's threads would each get an arena of their
+  // own, 64 MB reserved and as much touched as they ever held at once, for a few small blocks.
+  mallopt(M_ARENA_MAX, 1);
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
@@ -74,6 +77,8 @@ void ProcessPrepare() {
     sigaction(number, &end, nullptr);
   }
 }
+
+void ProcessReleaseFreedMemory() { malloc_trim(0); }
 
 void ProcessCatchEndSignals(bool catchThem) {
   if (catchThem) {

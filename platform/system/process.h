@@ -7,5 +7,8 @@
 // takes SIGTERM, SIGINT and SIGHUP (a closed terminal), each left ignored where it was ignored at start
 // (nohup, a background job). Until the window opens they end the process as always, with nothing yet to
 // keep; from then on each is a close request, which ends the game as closing the window does. Large
-// blocks are given back to the system when freed.
+// blocks are given back to the system when freed, and every thread allocates from the one heap.
 void ProcessPrepare();
+// Gives the heap's free pages back to the system: once start-up's temporaries are freed, so that they
+// are not counted as the game's memory while it plays.
+void ProcessReleaseFreedMemory();

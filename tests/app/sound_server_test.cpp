@@ -77,11 +77,15 @@ class SoundServerGame : public ::testing::Test {
     return false;
   }
 
-  // The level of a stream once it is heard at all: a new stream sounds after the null sink's latency
-  // (about 1 s, more on a loaded machine).
-  double HeardLevel(int stream) {
+  // A stream found by its name, once it is heard at all: a new stream sounds after the null sink's
+  // latency (about 1 s, more on a loaded machine). The stream is looked up again on every try: a GStreamer
+  // sink first opens a short-lived stream of the same name to probe the server, and the one found first
+  // may be that one, gone by the time it is recorded. Sets the stream found; its level, or 0.
+  double HeardLevel(const std::string& name, int& stream, const std::string& key = "media.name") {
     SoundServer::Level level;
     for (auto deadline = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < deadline;) {
+      stream = sound.StreamNamed(name, 3000ms, key);
+      if (stream < 0) continue;
       level = sound.Record(stream, 0.6);
       if (level.rms > 0.01) return sound.Record(stream, 0.6).rms;
     }
@@ -120,9 +124,9 @@ TEST_F(SoundServerGame, VolumeKeysMoveThisRunsMusicOnlyAndNothingIsKept) {
               "env " + sound.Environment() +
                   "gst-launch-1.0 -q audiotestsrc volume=0.25 ! pulsesink client-name=Other "
                   "'stream-properties=props,media.role=game,media.name=Other'");
-  const int otherStream = sound.StreamNamed("Other", 10000ms, "application.name");
+  int otherStream = -1;
+  const double otherBefore = HeardLevel("Other", otherStream, "application.name");
   ASSERT_GE(otherStream, 0) << "the other program's stream never came";
-  const double otherBefore = HeardLevel(otherStream);
   ASSERT_GT(otherBefore, 0.1);
 
   double musicFull = 0, clicksFull = 0;
@@ -130,9 +134,9 @@ TEST_F(SoundServerGame, VolumeKeysMoveThisRunsMusicOnlyAndNothingIsKept) {
     GameProcess game;
     const std::string window = StartGame(game);
     ASSERT_FALSE(window.empty());
-    const int music = sound.StreamNamed("Music", 10000ms);
+    int music = -1;
+    musicFull = HeardLevel("Music", music);
     ASSERT_GE(music, 0) << "no stream named Music";
-    musicFull = HeardLevel(music);
     EXPECT_NEAR(musicFull, MusicValue / 32768.0, 0.02) << "the music at full volume";
     clicksFull = ClickPeak();
     EXPECT_NEAR(clicksFull, ClickValue / 32768.0, 0.01) << "the clicks at full volume";
@@ -148,9 +152,9 @@ TEST_F(SoundServerGame, VolumeKeysMoveThisRunsMusicOnlyAndNothingIsKept) {
   GameProcess game;
   const std::string window = StartGame(game);
   ASSERT_FALSE(window.empty());
-  const int music = sound.StreamNamed("Music", 10000ms);
+  int music = -1;
+  EXPECT_NEAR(HeardLevel("Music", music), musicFull, musicFull * 0.05) << "the next game's music starts full";
   ASSERT_GE(music, 0);
-  EXPECT_NEAR(HeardLevel(music), musicFull, musicFull * 0.05) << "the next game's music starts full";
   EXPECT_NEAR(ClickPeak(), clicksFull, clicksFull * 0.05) << "the next game's clicks start full";
   EXPECT_NEAR(sound.Record(otherStream, 0.6).rms, otherBefore, otherBefore * 0.05) << "the other program";
   EXPECT_EQ(sound.VolumeOf(otherStream), "100%");

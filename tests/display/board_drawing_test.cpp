@@ -1,6 +1,7 @@
 // The board drawn still, vanishing and zoomed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "display/board_drawing.h"
@@ -200,6 +201,38 @@ TEST_F(BoardDrawingTest, ZoomTableRowByRow) {
       }
     }
     EXPECT_EQ(drawnCount, (c.lastDrawn + 1) * (c.lastDrawn + 1)) << name;
+  }
+}
+
+// The zoom's box is what a frame must restore and send: every pixel drawn lies in it, and with gems opaque
+// to their edges the drawn pixels reach each of its sides.
+TEST_F(BoardDrawingTest, ZoomedBoxIsWhatTheDrawnGemsCover) {
+  Surface opaque(75, 75, 0);
+  SurfaceFill(opaque, 0x00AA00);
+  for (Surface* gem : sprites->surfaces) SurfaceCopyFrom(*gem, opaque, 0, 0);
+  const Board board = DiagonalBoard();
+  for (unsigned step = 0; step <= 100; ++step) {
+    SurfaceFill(*device.backBuffer, Background);
+    BoardDrawZoomed(board, BoardOriginX, BoardOriginY, *sprites, step);
+    SurfaceRect drawn{ScreenWidth, ScreenHeight, 0, 0};
+    const Surface& frame = *device.backBuffer;
+    for (int y = 0; y < frame.Height(); ++y) {
+      for (int x = 0; x < frame.Width(); ++x) {
+        if (frame.Pixel(x, y) == Background) continue;
+        drawn = SurfaceRect{std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1),
+                            std::max(drawn.bottom, y + 1)};
+      }
+    }
+    const SurfaceRect box = BoardZoomedBox(BoardOriginX, BoardOriginY, step);
+    const std::string name = "step " + std::to_string(step);
+    if (drawn.right == 0) {
+      EXPECT_TRUE(box.right == box.left || box.bottom == box.top) << name << ": nothing drawn, the box is empty";
+      continue;
+    }
+    EXPECT_EQ(box.left, drawn.left) << name;
+    EXPECT_EQ(box.top, drawn.top) << name;
+    EXPECT_EQ(box.right, drawn.right) << name;
+    EXPECT_EQ(box.bottom, drawn.bottom) << name;
   }
 }
 

@@ -48,12 +48,18 @@ TEST(FrameDamageTest, OnlyWhatTheSceneChanges) {
        FrameSceneStill(swapped, -1, -1, Numbers(0, 5000)), " 265,9,340,84 340,9,415,84"},
       {"the mark moves: its old and new box", FrameSceneStill(board, 0, 0, Numbers(0, 5000)),
        FrameSceneStill(board, 1, 0, Numbers(0, 5000)), " 264,8,341,85 339,8,416,85"},
-      {"a vanishing step: the matched cells, no number while the timer stands",
-       FrameSceneVanishing(board, 40, Numbers(0, 5000)), FrameSceneVanishing(board, 39, Numbers(0, 5000)), nullptr},
       {"the first vanishing frame after the still board: nothing", FrameSceneStill(board, -1, -1, Numbers(0, 5000)),
        FrameSceneVanishing(board, 75, Numbers(0, 5000)), ""},
-      {"a zoom: the board's whole area", FrameSceneZoomed(board, 50, Numbers(0, 5000)),
-       FrameSceneZoomed(board, 49, Numbers(0, 5000)), " 265,9,1024,768"},
+      {"a zoom step: the box of the gems drawn at either step", FrameSceneZoomed(board, 50, Numbers(0, 5000)),
+       FrameSceneZoomed(board, 49, Numbers(0, 5000)), " 265,9,1015,759"},
+      {"zoomed past the screen at both steps: nothing", FrameSceneZoomed(board, 9, Numbers(0, 5000)),
+       FrameSceneZoomed(board, 8, Numbers(0, 5000)), ""},
+      {"the first zoomed frame after the still board: the board", FrameSceneStill(board, -1, -1, Numbers(0, 5000)),
+       FrameSceneZoomed(board, 100, Numbers(0, 5000)), " 265,9,1015,759"},
+      {"the refilled board after the last vanishing frame: the matched cells whole",
+       FrameSceneVanishing(board, 1, Numbers(0, 5000)), FrameSceneStill(board, -1, -1, Numbers(0, 5000)), nullptr},
+      {"a shrinking gem: its old square", FrameSceneVanishing(board, 40, Numbers(0, 5000)),
+       FrameSceneVanishing(board, 39, Numbers(0, 5000)), " 507,326,547,366 582,326,622,366 657,326,697,366"},
   };
   for (const Case& c : cases) {
     FrameDamage damage{};

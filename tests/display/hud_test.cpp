@@ -14,6 +14,7 @@
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/text.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/row_name.h"
 
 namespace {
@@ -181,6 +182,22 @@ TEST(TextTest, BlackOverTheBackgroundAndNothingOutsideTheText) {
     }
   }
   EXPECT_GT(black, 500) << "heavy strokes are solid black";
+  FontDelete(font);
+}
+
+// The font at the largest compose scale is made one glyph picture at a time: at its peak the process held
+// less than twice what it keeps (the glyphs' coverage, 1 byte a pixel; the library's glyph cache is the
+// rest). Its 32-bit glyph pictures held all at once were 14 MB more, six times what it keeps.
+TEST(TextTest, AFontAtTheLargestScaleIsMadeWithOneGlyphPictureAtATime) {
+  FontDelete(FontCreate("Courier New", HudCellHeight, 900));  // fontconfig's set-up is not the font's
+  ASSERT_TRUE(PeakReset());
+  const long before = StatusKilobytes("VmHWM:");
+  Font* font = FontCreate("Courier New", LayoutAt(HudCellHeight, ComposeScaleMax), 900);
+  ASSERT_NE(font, nullptr);
+  const long peak = StatusKilobytes("VmHWM:") - before;
+  malloc_trim(0);  // what was freed is not kept
+  const long kept = StatusKilobytes("VmRSS:") - before;
+  EXPECT_LT(peak, 2 * kept) << "the peak grew by " << peak << " KB, " << kept << " KB of it kept";
   FontDelete(font);
 }
 

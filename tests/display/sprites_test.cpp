@@ -310,6 +310,53 @@ TEST(ScaledBlitTest, APreparedScalingDrawsWhatTheLoopDrawsAndIsDroppedOnceThePic
   EXPECT_EQ(a.Pixel(10, 20), 0x445566u) << "a changed picture is drawn as it now is";
 }
 
+// Drawn by its runs of opaque pixels, a keyed picture shows what the plain scaling loop shows, at every
+// scale, from any part of it, wherever it lands; once its pixels change the runs are no longer used.
+TEST(ScaledBlitTest, ScalingByRunsDrawsWhatTheLoopDrawsAtEverySize) {
+  Surface picture(75, 75, 1);
+  PaintPattern(picture);
+  for (int x = 20; x < 40; ++x) picture.Row(30)[x] = 0xFFFFFF;  // a row with a long hole
+  for (int y = 0; y < 75; ++y) picture.Row(y)[74] = 0xFFFFFF;   // a white last column
+  Surface plain(75, 75, 1);
+  SurfaceCopyFrom(plain, picture, 0, 0);
+  ASSERT_TRUE(picture.PrepareRuns());
+  struct Case {
+    const char* name;
+    SurfaceRect destination, source;
+  } cases[] = {
+      {"one pixel", {3, 4, 4, 5}, {0, 0, 74, 74}},
+      {"shrunk", {0, 0, 37, 37}, {0, 0, 74, 74}},
+      {"slightly larger", {5, 7, 81, 83}, {0, 0, 74, 74}},
+      {"twice and a bit", {1, 1, 157, 157}, {0, 0, 74, 74}},
+      {"many times", {0, 0, 299, 299}, {0, 0, 74, 74}},
+      {"wider than high", {2, 0, 250, 90}, {0, 0, 75, 75}},
+      {"a middle part", {10, 10, 190, 120}, {13, 17, 61, 52}},
+      {"a part ending in the hole", {0, 0, 150, 40}, {5, 28, 30, 33}},
+      {"unscaled width, other height", {0, 0, 74, 150}, {0, 0, 74, 74}},
+  };
+  for (const Case& c : cases) {
+    Surface a(300, 300, 0);
+    Surface b(300, 300, 0);
+    SurfaceFill(a, Background);
+    SurfaceFill(b, Background);
+    ASSERT_TRUE(SurfaceBlitScaled(a, c.destination, picture, c.source)) << c.name;
+    ASSERT_TRUE(SurfaceBlitScaled(b, c.destination, plain, c.source)) << c.name;
+    int differing = 0;
+    for (int y = 0; y < 300; ++y) {
+      for (int x = 0; x < 300; ++x) differing += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+  }
+  picture.Row(40)[40] = 0xFFFFFF;
+  plain.Row(40)[40] = 0xFFFFFF;
+  Surface a(300, 300, 0);
+  Surface b(300, 300, 0);
+  SurfaceBlitScaled(a, SurfaceRect{0, 0, 150, 150}, picture, SurfaceRect{0, 0, 75, 75});
+  SurfaceBlitScaled(b, SurfaceRect{0, 0, 150, 150}, plain, SurfaceRect{0, 0, 75, 75});
+  EXPECT_EQ(a.Pixel(80, 80), b.Pixel(80, 80)) << "a pixel made white after the runs were found is skipped";
+  EXPECT_EQ(a.Pixel(80, 80), 0u);
+}
+
 TEST(ScaledBlitTest, ShrinkingAndEnlargingTakeThePixelUnderEachCentre) {
   Surface picture(75, 75, 0);
   PaintPattern(picture);

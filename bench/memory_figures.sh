@@ -1,0 +1,156 @@
+#!/bin/sh
+# The game's memory on each screen against the reference (bench/reference_presenter.cpp, a plain SDL
+# program drawing into its window's own surface), each under an Xvfb of its own, in interleaved rounds;
+# with several build folders their games take turns in every round, so a before and an after are
+# measured in the same run. For each screen and build: the compose scale k, what the game must hold at
+# k (its pictures at k: the background or the results picture in its place, the mark, the gems and their
+# copies prepared at the cell size; and its frames: the back buffer at k and the window's surface), the
+# peak (VmHWM) and private memory in play and on the results screen; then how far the peak grew from the
+# first screen against what the pictures and frames grew (the font at k, 3 MB of glyphs at 3x, is not
+# counted as a picture).
+# Usage: bench/memory_figures.sh [build dir ...]   (default build/release; ROUNDS=3,
+#        SIZES="1024x768 1920x1080 3840x2160"; the first size is the one growth is counted from)
+set -eu
+[ $# -gt 0 ] || set -- build/release
+rounds="${ROUNDS:-3}"
+sizes="${SIZES:-1024x768 1920x1080 3840x2160}"
+checkout="$(cd "$(dirname "$0")/.." && pwd)"
+. "$checkout/bench/x_server.sh"
+builds=""
+for b in "$@"; do
+  b="$(cd "$b" && pwd)"
+  for program in bench/first_frame_probe bench/play_driver bench/reference_presenter app/tessaly; do
+    [ -x "$b/$program" ] || { echo "memory_figures: $b/$program is missing" >&2; exit 1; }
+  done
+  builds="$builds $b"
+done
+reference="$1/bench/reference_presenter"
+work=$(mktemp -d)
+pid=""
+xvfb=""
+stop() {
+  for p in $pid $xvfb; do kill "$p" 2>/dev/null || true; done
+  for p in $pid $xvfb; do wait "$p" 2>/dev/null || true; done
+  pid=""
+  xvfb=""
+}
+trap 'stop; rm -rf "$work"' EXIT
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+
+peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+# Private: pages no other process maps. Its clean part is library code no other program running maps
+# (it falls while another program of the same libraries runs); the dirty part is the process's own.
+private_mb() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/smaps_rollup"; }
+dirty_mb() { awk '/^Private_Dirty:/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/smaps_rollup"; }
+
+# A BMP's width x height x 4 bytes (its 32-bit surface), from the 40-byte header's fields.
+surface_bytes() {
+  od -An -tu4 -j18 -N8 "$1" | awk '{h = $2 > 2147483647 ? 4294967296 - $2 : $2; print $1 * h * 4}'
+}
+
+# What the game holds at k: "pictures-MB frames-MB" for a WxH screen.
+held_mb() {
+  w=${1%x*}
+  h=${1#*x}
+  k=$(awk -v w="$w" -v h="$h" 'BEGIN {
+    s = w / 1024 < h / 768 ? w / 1024 : h / 768
+    k = s <= 1.25 ? 1 : int(s) < s ? int(s) + 1 : s
+    print (k > 3 ? 3 : k) }')
+  res="$2/share/tessaly/res"
+  [ "$k" = 1 ] || res="$res/${k}x"
+  p=0
+  # The results picture is read in the background's place: one of the two is held at a time.
+  for f in background mark diamond0 diamond1 diamond2 diamond3 diamond4 diamond5 diamond6 diamond7; do
+    p=$((p + $(surface_bytes "$res/$f")))
+  done
+  p=$((p + 8 * 75 * k * 75 * k * 4))  # each gem's copy prepared at the cell size
+  awk -v k="$k" -v p="$p" -v w="$w" -v h="$h" 'BEGIN {
+    printf "%d %.1f %.1f\n", k, p / 1048576, (1024 * k * 768 * k + w * h) * 4 / 1048576 }'
+}
+
+run_reference() {
+  start_x "$1"
+  "$reference" 2>/dev/null &
+  pid=$!
+  sleep 3
+  echo "$(peak_mb "$pid") $(private_mb "$pid")"
+  stop
+}
+
+# peak-MB private-play-MB private-results-MB dirty-play-MB dirty-results-MB
+run_game() {
+  start_x "$1"
+  rm -rf "$work/xdg"
+  mkdir -p "$work/xdg"
+  (cd / && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" XDG_DATA_HOME="$work/xdg" \
+    exec "$2/app/tessaly" 2>>"$work/game.log") &
+  pid=$!
+  box=""
+  tries=0
+  while [ -z "$box" ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "memory_figures: the game ended before its box:" >&2; cat "$work/game.log" >&2; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -le 600 ] || { echo "memory_figures: no introductory box within 30 s" >&2; exit 1; }
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Prismora - Cheats are disabled"/ {print $1; exit}')
+    sleep 0.05
+  done
+  sleep 0.5  # a key sent before the box is ready for it is lost
+  xdotool key --window "$box" Return 2>/dev/null
+  "$2/bench/first_frame_probe" 20 300 >/dev/null
+  # A board that did not come to rest in time (a loaded machine) is still measured, without the play.
+  if "$2/bench/play_driver" still 60000 >/dev/null; then "$2/bench/play_driver" play 5 1500 >/dev/null; fi
+  sleep 2  # the last move's cascade
+  private_play=$(private_mb "$pid")
+  dirty_play=$(dirty_mb "$pid")
+  xdotool key q 2>/dev/null
+  sleep 2
+  echo "$(peak_mb "$pid") $private_play $(private_mb "$pid") $dirty_play $(dirty_mb "$pid")"
+  stop
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+column() { awk -v c="$1" '{print $c}' "$2" | median; }
+
+echo "$rounds interleaved rounds per screen, medians; MB"
+for size in $sizes; do
+  : >"$work/reference.$size"
+  n=0
+  for b in $builds; do n=$((n + 1)); : >"$work/game.$n.$size"; done
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    run_reference "$size" >>"$work/reference.$size"
+    n=0
+    for b in $builds; do
+      n=$((n + 1))
+      run_game "$size" "$b" >>"$work/game.$n.$size"
+    done
+    round=$((round + 1))
+  done
+  echo
+  echo "screen $size: reference peak $(column 1 "$work/reference.$size"), private $(column 2 "$work/reference.$size")"
+  n=0
+  for b in $builds; do
+    n=$((n + 1))
+    set -- $(held_mb "$size" "$b")
+    k=$1
+    pictures=$2
+    frames=$3
+    g="$work/game.$n.$size"
+    peak=$(column 1 "$g")
+    if [ "$size" = "${sizes%% *}" ]; then echo "$pictures $frames $peak" >"$work/base.$n"; fi
+    awk -v b="$b" -v k="$k" -v p="$pictures" -v f="$frames" -v peak="$peak" -v play="$(column 2 "$g")" \
+      -v results="$(column 3 "$g")" \
+      -v dplay="$(column 4 "$g")" -v dresults="$(column 5 "$g")" -v ref="$(column 1 "$work/reference.$size")" -v base="$(cat "$work/base.$n")" 'BEGIN {
+      split(base, o, " ")
+      printf "  %s\n", b
+      printf "    k=%d: pictures at k %6.1f, frames %6.1f; peak %6.1f = %.2f x reference (<= 2: %s)\n",
+        k, p, f, peak, peak / ref, peak / ref <= 2 ? "met" : "MISSED"
+      printf "    private in play %6.1f (dirty %.1f), on the results screen %6.1f (dirty %.1f)\n", play, dplay,
+        results, dresults
+      if (k > 1 || p != o[1]) {
+        held = p + f - o[1] - o[2]
+        printf "    from the first screen: peak grew %6.1f, pictures and frames %6.1f (<=: %s)\n",
+          peak - o[3], held, peak - o[3] <= held ? "met" : "MISSED"
+      } }'
+  done
+done
