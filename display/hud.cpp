@@ -1,7 +1,8 @@
 #include "display/hud.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 
 #include "display/display_device.h"
 #include "game/screen_layout.h"
@@ -44,16 +45,18 @@ void HudFont::SetScale(int k) {
 
 HudText HudTextOf(const HudValues& values) {
   HudText text{};
-  // The level is unsigned but written with "%d", as a signed number.
-  const int written[HudLineCount] = {
-      std::snprintf(text.line[0], sizeof text.line[0], "%d", static_cast<int>(static_cast<std::int32_t>(values.level))),
-      std::snprintf(text.line[1], sizeof text.line[1], "%d", static_cast<int>(values.score)),
-      std::snprintf(text.line[2], sizeof text.line[2], "%d", static_cast<int>(values.clearedCount)),
-      std::snprintf(text.line[3], sizeof text.line[3], "%.0f", static_cast<double>(values.timeBar)),
+  // std::to_chars writes as printf's "%d" and "%.0f" do (the time bar's halves rounded to even too);
+  // snprintf was 4 % of the idle frame's main thread, which makes the four lines every frame. The level
+  // is unsigned but written as a signed number.
+  const auto put = [&text](int line, std::to_chars_result written) {
+    text.length[line] = written.ec == std::errc{} ? static_cast<int>(written.ptr - text.line[line]) : 0;
   };
-  for (int i = 0; i < HudLineCount; ++i) {
-    text.length[i] = written[i] <= 0 ? 0 : written[i] < 256 ? written[i] : 255;
-  }
+  constexpr std::size_t room = sizeof text.line[0] - 1;  // the terminator stays
+  put(0, std::to_chars(text.line[0], text.line[0] + room, static_cast<std::int32_t>(values.level)));
+  put(1, std::to_chars(text.line[1], text.line[1] + room, values.score));
+  put(2, std::to_chars(text.line[2], text.line[2] + room, values.clearedCount));
+  put(3, std::to_chars(text.line[3], text.line[3] + room, static_cast<double>(values.timeBar), std::chars_format::fixed,
+                       0));
   return text;
 }
 
@@ -75,20 +78,33 @@ SurfaceRect HudBox(int line, int widest, int k) {
 
 SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromLength, const char* to, int toLength,
                          int k) {
-  const SurfaceRect whole =
-      HudBox(line, std::max(FontMeasure(font, from, fromLength), FontMeasure(font, to, toLength)), k);
-  if (fromLength != toLength) return whole;
+  const int fromWidth = FontMeasure(font, from, fromLength);
+  const int toWidth = FontMeasure(font, to, toLength);
+  const SurfaceRect whole = HudBox(line, std::max(fromWidth, toWidth), k);
+  // Texts as long and as wide keep every character in its place: only those that differ change ink.
+  if (fromLength != toLength || fromWidth != toWidth) return whole;
   int first = 0;
   while (first < toLength && from[first] == to[first]) ++first;
-  if (first == toLength) return SurfaceRect{whole.left, whole.top, whole.left, whole.bottom};  // nothing differs
+  const SurfaceRect nothing{whole.left, whole.top, whole.left, whole.bottom};
+  if (first == toLength) return nothing;
   int last = toLength - 1;
   while (from[last] == to[last]) --last;
-  // Ink reaches at most HudOverhang past a character's cell, so outside this box neither text differs
-  // and the unchanged neighbours' ink inside it is written again, cut to it. The font measures at k:
-  // both edges are rounded out to logical pixels.
-  const int toFirst = FontMeasure(font, to + first, toLength - first);
-  const int afterLast = FontMeasure(font, to + last + 1, toLength - last - 1);
-  const int left = HudRight - (toFirst + k - 1) / k - HudOverhang;
-  const int right = HudRight - afterLast / k + HudOverhang;
-  return SurfaceRect{std::max(left, whole.left), whole.top, std::min(right, whole.right), whole.bottom};
+  // Outside the ink of the differing characters, old and new, the same glyphs cover the same pixels, so
+  // nothing differs there; inside it the unchanged neighbours' ink is written again, cut to it. The ink
+  // is measured at k and rounded out to logical pixels.
+  const int x = LayoutAt(HudRight, k);
+  const int y = LayoutAt(HudTops[line], k);
+  const SurfaceRect a = TextInkRight(font, x, y, from, fromLength, first, last + 1 - first);
+  const SurfaceRect b = TextInkRight(font, x, y, to, toLength, first, last + 1 - first);
+  const bool inkA = a.right > a.left, inkB = b.right > b.left;
+  if (!inkA && !inkB) return nothing;  // spaces, say
+  const SurfaceRect ink = !inkA   ? b
+                          : !inkB ? a
+                                  : SurfaceRect{std::min(a.left, b.left), std::min(a.top, b.top),
+                                                std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  // Floor and ceiling of non-negative positions; the box never reaches outside the whole one.
+  const SurfaceRect box{std::max(ink.left, 0) / k, std::max(ink.top, 0) / k, (std::max(ink.right, 0) + k - 1) / k,
+                        (std::max(ink.bottom, 0) + k - 1) / k};
+  return SurfaceRect{std::max(box.left, whole.left), std::max(box.top, whole.top), std::min(box.right, whole.right),
+                     std::min(box.bottom, whole.bottom)};
 }

@@ -51,9 +51,8 @@ void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, c
 // The box a line's text of at most widest pixels of a font at scale k can ink, the glyphs' overhang
 // included, in logical pixels: restored from the background before the line is written again.
 SurfaceRect HudBox(int line, int widest, int k = 1);
-// The part of that box where `from` and `to`, written right-aligned, can differ in ink: around the
-// characters between the first and the last that differ when both are as long (the font's cells are of
-// one width), else the whole box of the wider. font, at scale k, measures them; the box is logical,
-// rounded out.
+// The part of that box where `from` and `to`, written right-aligned, can differ in ink: the ink of the
+// characters between the first and the last that differ, in both texts, when both are as long and as
+// wide, else the whole box of the wider. font, at scale k, measures them; the box is logical, rounded out.
 SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromLength, const char* to, int toLength,
                          int k = 1);

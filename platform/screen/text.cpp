@@ -20,6 +20,11 @@ struct Glyph {
   int height;
   int left;  // coverage column 0 relative to the pen position
   int advance;
+  // The part of the coverage that is not 0, in its own columns and rows; empty (inkRight 0) for none.
+  int inkLeft;
+  int inkTop;
+  int inkRight;
+  int inkBottom;
 };
 
 bool Drawable(int code) { return (code >= 0x20 && code <= 0x7E) || code >= 0xA0; }
@@ -92,7 +97,7 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
   TTF_GlyphMetrics32(ttf, ' ', nullptr, nullptr, nullptr, nullptr, &cellAdvance);
   for (int code = 0; code < GlyphCount; ++code) {
     Glyph& glyph = font->glyphs[code];
-    glyph = Glyph{0, 0, 0, 0, cellAdvance};
+    glyph = Glyph{0, 0, 0, 0, cellAdvance, 0, 0, 0, 0};
     if (!Drawable(code) || !TTF_GlyphIsProvided32(ttf, static_cast<Uint32>(code))) continue;
     int minX = 0;
     TTF_GlyphMetrics32(ttf, static_cast<Uint32>(code), &minX, nullptr, nullptr, nullptr, &glyph.advance);
@@ -118,6 +123,8 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
       continue;
     }
     std::size_t offset = glyph.offset;
+    glyph.inkLeft = surface->w;
+    glyph.inkTop = surface->h;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
       const Uint32* row =
@@ -126,8 +133,14 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
         Uint8 r = 0, g = 0, b = 0, a = 0;
         SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
         font->coverage[offset++] = a;
+        if (a == 0) continue;
+        glyph.inkLeft = std::min(glyph.inkLeft, x);
+        glyph.inkTop = std::min(glyph.inkTop, y);
+        glyph.inkRight = std::max(glyph.inkRight, x + 1);
+        glyph.inkBottom = std::max(glyph.inkBottom, y + 1);
       }
     }
+    if (glyph.inkRight == 0) glyph.inkLeft = glyph.inkTop = 0;
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
   }
@@ -152,6 +165,26 @@ void TextWriteRight(Surface& target, const Font& font, int x, int y, const char*
   TextWriteRightInside(target, font, x, y, text, length, SurfaceRect{0, 0, target.Width(), target.Height()});
 }
 
+SurfaceRect TextInkRight(const Font& font, int x, int y, const char* text, int length, int first, int count) {
+  SurfaceRect ink{0, 0, 0, 0};
+  if (text == nullptr || first < 0 || count <= 0 || first + count > length) return ink;
+  int pen = x - FontMeasure(font, text, length) + FontMeasure(font, text, first);
+  bool any = false;
+  for (int i = first; i < first + count; ++i) {
+    const Glyph& glyph = font.glyphs[static_cast<unsigned char>(text[i])];
+    if (glyph.inkRight > glyph.inkLeft) {
+      const SurfaceRect at{pen + glyph.left + glyph.inkLeft, y + glyph.inkTop, pen + glyph.left + glyph.inkRight,
+                           y + glyph.inkBottom};
+      ink = any ? SurfaceRect{std::min(ink.left, at.left), std::min(ink.top, at.top), std::max(ink.right, at.right),
+                              std::max(ink.bottom, at.bottom)}
+                : at;
+      any = true;
+    }
+    pen += glyph.advance;
+  }
+  return ink;
+}
+
 void TextWriteRightInside(Surface& target, const Font& font, int x, int y, const char* text, int length,
                           const SurfaceRect& inside) {
   if (!target.HasPixels() || text == nullptr || length <= 0) return;
@@ -164,22 +197,28 @@ void TextWriteRightInside(Surface& target, const Font& font, int x, int y, const
     const std::uint8_t* coverage = font.coverage.get() + glyph.offset;
     const std::int64_t left = pen + glyph.left;
     pen += glyph.advance;
-    if (left >= clipRight || left + glyph.width <= clipLeft) continue;  // wholly outside: nothing of it
-    for (int row = 0; row < glyph.height; ++row) {
-      const std::int64_t ty = static_cast<std::int64_t>(y) + row;
-      if (ty < clipTop || ty >= clipBottom) continue;
-      std::uint32_t* line = target.Row(static_cast<int>(ty));
-      for (int column = 0; column < glyph.width; ++column) {
-        const std::uint32_t a = coverage[row * glyph.width + column];
-        const std::int64_t tx = left + column;
-        if (a == 0 || tx < clipLeft || tx >= clipRight) continue;
+    // Only the glyph's ink inside the clip is visited: rows and columns are cut once, not per pixel.
+    const std::int64_t fromColumn = std::max<std::int64_t>(glyph.inkLeft, clipLeft - left);
+    const std::int64_t toColumn = std::min<std::int64_t>(glyph.inkRight, clipRight - left);
+    const std::int64_t fromRow = std::max<std::int64_t>(glyph.inkTop, clipTop - y);
+    const std::int64_t toRow = std::min<std::int64_t>(glyph.inkBottom, clipBottom - y);
+    if (fromColumn >= toColumn || fromRow >= toRow) continue;  // nothing of it inside
+    for (std::int64_t row = fromRow; row < toRow; ++row) {
+      std::uint32_t* line = target.Row(static_cast<int>(y + row));
+      const std::uint8_t* cover = coverage + row * glyph.width;
+      std::uint32_t* pixels = line + (left + fromColumn);  // inside the row: the columns were cut to it
+      const std::uint8_t* alpha = cover + fromColumn;
+      const int count = static_cast<int>(toColumn - fromColumn);
+      // No test for a coverage of 0 (it keeps the pixel as it is, its unused top byte too): the loop has
+      // no branch and the compiler does several pixels at once.
+      for (int column = 0; column < count; ++column) {
         // Black over the pixel: each channel keeps (255 - a) / 255 of itself, rounded.
-        const std::uint32_t pixel = line[tx];
-        const std::uint32_t keep = 255 - a;
+        const std::uint32_t pixel = pixels[column];
+        const std::uint32_t keep = 255u - alpha[column];
         const std::uint32_t red = (((pixel >> 16) & 0xFF) * keep + 127) / 255;
         const std::uint32_t green = (((pixel >> 8) & 0xFF) * keep + 127) / 255;
         const std::uint32_t blue = ((pixel & 0xFF) * keep + 127) / 255;
-        line[tx] = (red << 16) | (green << 8) | blue;
+        pixels[column] = (pixel & 0xFF000000u) | (red << 16) | (green << 8) | blue;
       }
     }
   }

@@ -22,6 +22,11 @@ int FontAscent(const Font& font);
 // Advance width in pixels of length bytes of text.
 int FontMeasure(const Font& font, const char* text, int length);
 
+// The box of the pixels that characters [first, first + count) of text, written as TextWriteRight writes it
+// at (x, y), ink (coverage not 0); empty (right not past left) when they ink none. Measured from the
+// glyphs rendered at creation, so it is exact.
+SurfaceRect TextInkRight(const Font& font, int x, int y, const char* text, int length, int first, int count);
+
 // Writes length bytes of 8-bit text (ISO 8859-1; control bytes take a cell and draw nothing) in black,
 // anti-aliased, the top-right corner of the text at (x, y): right end of the advance, top of the cell.
 // Pixels beyond the target are left out.

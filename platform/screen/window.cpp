@@ -8,6 +8,7 @@
 #include "platform/screen/present_internal.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/window_internal.h"
+#include "platform/screen/x11_pending_internal.h"
 #include "platform/system/clock.h"
 #include "platform/system/process_internal.h"
 
@@ -99,8 +100,12 @@ void RequestWholeAfter(Uint8 windowEvent) {
 // Takes every event the library holds and queues the ones the game sees.
 void PumpSystem() {
   if (state.window == nullptr) return;
-  // One look at the X connection; SDL_PollEvent would look again for every event it hands out.
-  SDL_PumpEvents();
+  // One look at the X connection, and SDL's pump only when it holds something; SDL_PollEvent would
+  // look again for every event it hands out. What SDL queued itself is taken either way.
+  if (X11PendingWantsPump()) {
+    SDL_PumpEvents();
+    X11PendingPumped();
+  }
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     Message message{MessageKind::Other, 0, 0, 0, 0};
@@ -224,6 +229,7 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   }
   state.showsNothing = WindowVideoDriver() == VideoDriver::Dummy ? 1 : 0;
   if (WindowVideoDriver() == VideoDriver::X11) DisplayLossWatchX11();
+  X11PendingWatch(state.window);
   SDL_ShowCursor(SDL_DISABLE);
   state.cursorCount = 0;
   SDL_RaiseWindow(state.window);
@@ -234,6 +240,7 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
 
 void WindowClose() {
   ProcessCatchEndSignals(false);
+  X11PendingStop();
   PresentStop();
   if (state.window != nullptr) SDL_DestroyWindow(state.window);
   const bool videoStarted = state.videoStarted != 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -109,6 +111,43 @@ TEST_F(HudTest, ShowsTheFourNumbersEachEndingAtTheirRightEnd) {
   }
 }
 
+// The lines are written as "%d" and "%.0f" write them: halves, signs, the largest values, no number.
+TEST(HudTextTest, EachLineIsWhatPrintfWrites) {
+  const float bars[] = {0.5f,     1.5f,     2.5f,      -0.5f,     -0.7f,     4999.5f,  5000.5f,
+                        9999.49f, 122.6f,   -1.5f,     1e30f,     -3.4e38f,  0.0f,     -0.0f,
+                        1e-30f,   INFINITY, -INFINITY, NAN,       -NAN,      16777217.0f};
+  const std::int32_t counts[] = {0, 1, -1, 9, 10, -10, 2147483647, -2147483647 - 1};
+  const auto printedBar = [](double value) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%.0f", value);
+    return std::string(line);
+  };
+  const auto printedCount = [](int value) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%d", value);
+    return std::string(line);
+  };
+  for (const float bar : bars) {
+    const HudText text = HudTextOf(HudValues{1, 0, 0, bar});
+    EXPECT_EQ(std::string(text.line[3], static_cast<std::size_t>(text.length[3])),
+              printedBar(static_cast<double>(bar)))
+        << "time bar " << bar;
+  }
+  for (const std::int32_t count : counts) {
+    const HudText text = HudTextOf(HudValues{static_cast<std::uint32_t>(count), count, count, 0.0f});
+    for (int line = 0; line < 3; ++line)
+      EXPECT_EQ(std::string(text.line[line], static_cast<std::size_t>(text.length[line])), printedCount(count))
+          << "line " << line << ", " << count;
+  }
+  for (std::uint32_t step = 0; step < 200000; ++step) {  // the time bar's values in play, a hundredth apart
+    const float bar = static_cast<float>(step) * 0.05f - 5.0f;
+    const HudText text = HudTextOf(HudValues{1, 0, 0, bar});
+    ASSERT_EQ(std::string(text.line[3], static_cast<std::size_t>(text.length[3])),
+              printedBar(static_cast<double>(bar)))
+        << "time bar " << bar;
+  }
+}
+
 TEST_F(HudTest, WithoutAFontNothingIsWrittenAndNothingBreaks) {
   HudFont none;
   FontDelete(none.font);
@@ -171,12 +210,13 @@ TEST(TextTest, AFaceThatCannotBeFoundFallsBackToAMonospace) {
 }
 
 // A number that changed is written again inside the part of its box where the two texts differ, over
-// that part restored: the result is the new number written whole, and the box is no wider than needed.
+// that part restored: the result is the new number written whole, at every compose scale, and the box is
+// no larger than the ink of the characters that differ.
 struct ChangeCase {
   const char* name;
   const char* from;
   const char* to;
-  int changedFromRight;  // characters from the right end whose cells the box must cover; 0: the whole box
+  int changedFromRight;  // characters from the right end whose ink the box must cover; 0: the whole box
 };
 
 const ChangeCase changeCases[] = {
@@ -195,39 +235,72 @@ class HudChange : public HudTest, public ::testing::WithParamInterface<ChangeCas
 TEST_P(HudChange, WrittenInsideItsBoxEqualsTheNewNumberWrittenWhole) {
   const ChangeCase& row = GetParam();
   const int line = 3;
-  const auto write = [&](DisplayDevice& on, const char* text, const SurfaceRect* box) {
-    const std::int32_t lines[HudLineCount] = {0, 0, 0, 1};
-    HudText hud{};
-    std::strcpy(hud.line[line], text);
-    hud.length[line] = static_cast<int>(std::strlen(text));
-    SurfaceRect boxes[HudLineCount] = {};
-    if (box != nullptr) boxes[line] = *box;
-    WriteHud(on, font, hud, lines, box != nullptr ? boxes : nullptr);
-  };
-  SurfaceFill(*reference.backBuffer, Paper);
-  write(reference, row.to, nullptr);
-  SurfaceFill(*device.backBuffer, Paper);
-  write(device, row.from, nullptr);
   const int fromLength = static_cast<int>(std::strlen(row.from)), toLength = static_cast<int>(std::strlen(row.to));
-  const SurfaceRect box = HudChangeBox(line, *font.font, row.from, fromLength, row.to, toLength);
-  const SurfaceRect whole =
-      HudBox(line, std::max(FontMeasure(*font.font, row.from, fromLength), FontMeasure(*font.font, row.to, toLength)));
-  FillRect(*device.backBuffer, box, Paper);
-  write(device, row.to, &box);
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x)
-      ASSERT_EQ(device.backBuffer->Pixel(x, y), reference.backBuffer->Pixel(x, y))
-          << row.name << " at " << x << "," << y;
-  EXPECT_EQ(box.top, whole.top);
-  EXPECT_EQ(box.bottom, whole.bottom);
-  EXPECT_LE(box.right, whole.right);
-  if (row.changedFromRight == 0) {
-    EXPECT_EQ(box.left, whole.left) << row.name;
-    EXPECT_EQ(box.right, whole.right) << row.name;
-  } else {
-    const int cell = FontMeasure(*font.font, "0", 1);
-    EXPECT_LE(box.left, HudRight - cell * row.changedFromRight) << row.name;
-    EXPECT_LT(box.right - box.left, whole.right - whole.left) << row.name << ": no narrower than the whole box";
+  for (int k = 1; k <= 3; ++k) {
+    const std::string where = std::string(row.name) + " at " + std::to_string(k) + "x";
+    HudFont scaled;
+    scaled.SetScale(k);
+    ASSERT_NE(scaled.font, nullptr);
+    device.Create(k);
+    reference.Create(k);
+    const auto write = [&](DisplayDevice& on, const char* text, const SurfaceRect* box) {
+      const std::int32_t lines[HudLineCount] = {0, 0, 0, 1};
+      HudText hud{};
+      std::strcpy(hud.line[line], text);
+      hud.length[line] = static_cast<int>(std::strlen(text));
+      SurfaceRect boxes[HudLineCount] = {};
+      if (box != nullptr) boxes[line] = *box;
+      WriteHud(on, scaled, hud, lines, box != nullptr ? boxes : nullptr);
+    };
+    Surface& partly = *device.backBuffer;
+    Surface& whole = *reference.backBuffer;
+    SurfaceFill(whole, Paper);
+    write(reference, row.from, nullptr);
+    const Ink fromInk = InkIn(whole, LayoutAt(HudTops[line] - 10, k), LayoutAt(80, k));
+    SurfaceFill(partly, Paper);
+    write(device, row.from, nullptr);
+    SurfaceFill(whole, Paper);
+    write(reference, row.to, nullptr);
+    const Ink toInk = InkIn(whole, LayoutAt(HudTops[line] - 10, k), LayoutAt(80, k));
+    const SurfaceRect box = HudChangeBox(line, *scaled.font, row.from, fromLength, row.to, toLength, k);
+    const SurfaceRect wholeBox = HudBox(line,
+                                        std::max(FontMeasure(*scaled.font, row.from, fromLength),
+                                                 FontMeasure(*scaled.font, row.to, toLength)),
+                                        k);
+    // Where the old and the new number differ lies inside the box.
+    for (int y = 0; y < whole.Height(); ++y)
+      for (int x = 0; x < whole.Width(); ++x) {
+        if (partly.Pixel(x, y) == whole.Pixel(x, y)) continue;
+        ASSERT_TRUE(x >= LayoutAt(box.left, k) && x < LayoutAt(box.right, k) && y >= LayoutAt(box.top, k) &&
+                    y < LayoutAt(box.bottom, k))
+            << where << ": differs outside the box at " << x << "," << y;
+      }
+    FillRect(partly, SurfaceRect{LayoutAt(box.left, k), LayoutAt(box.top, k), LayoutAt(box.right, k),
+                                 LayoutAt(box.bottom, k)},
+             Paper);
+    write(device, row.to, &box);
+    for (int y = 0; y < whole.Height(); ++y)
+      for (int x = 0; x < whole.Width(); ++x)
+        ASSERT_EQ(partly.Pixel(x, y), whole.Pixel(x, y)) << where << " at " << x << "," << y;
+    EXPECT_GE(box.left, wholeBox.left) << where;
+    EXPECT_GE(box.top, wholeBox.top) << where;
+    EXPECT_LE(box.right, wholeBox.right) << where;
+    EXPECT_LE(box.bottom, wholeBox.bottom) << where;
+    if (row.changedFromRight == 0) {
+      EXPECT_EQ(box.left, wholeBox.left) << where;
+      EXPECT_EQ(box.right, wholeBox.right) << where;
+    } else {
+      // Inside the ink of the two numbers (rounded out to logical pixels) and no wider than the cells of
+      // the characters that differ: neither a whole box nor whole cells with margins.
+      const int cell = FontMeasure(*font.font, "0", 1);
+      EXPECT_GE(box.left, HudRight - cell * row.changedFromRight - 2) << where;
+      EXPECT_GE(LayoutAt(box.left, k), std::min(fromInk.left, toInk.left) - (k - 1)) << where;
+      EXPECT_GE(LayoutAt(box.top, k), std::min(fromInk.top, toInk.top) - (k - 1)) << where;
+      EXPECT_LE(LayoutAt(box.right, k), std::max(fromInk.right, toInk.right) + 1 + (k - 1)) << where;
+      EXPECT_LE(LayoutAt(box.bottom, k), std::max(fromInk.bottom, toInk.bottom) + 1 + (k - 1)) << where;
+      EXPECT_LT(box.right - box.left, wholeBox.right - wholeBox.left) << where << ": no narrower than the whole box";
+      EXPECT_LT(box.bottom - box.top, HudCellHeight) << where << ": no lower than a character's cell";
+    }
   }
 }
 

@@ -121,6 +121,30 @@ TEST_F(XvfbTest, AClickDuringPresentsWithoutPumpWaitsForTheNextPump) {
   device.Release();
 }
 
+// A frame without input does not pump SDL unless the connection holds something, but whatever the
+// server has sent is taken at the next round of peeks, however little time has passed: the clock stands
+// still here, so no pump falls due by time alone.
+TEST_F(XvfbTest, InputTheServerSentIsTakenAtTheNextRoundWithoutTimePassing) {
+  PumpFor(200);
+  ClockUseVirtual(1000);
+  Message message{};
+  while (WindowPeekMessage(message)) {
+  }
+  const struct {
+    const char* command;
+    const char* seen;
+  } clicks[] = {{"xdotool mousemove 200 100 click 1", "L200,100"}, {"xdotool mousemove 700 500 click 3", "R700,500"}};
+  for (const auto& click : clicks) {
+    ASSERT_EQ(std::system(click.command), 0) << click.command;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the server's events reach the socket
+    std::vector<Message> seen;
+    while (WindowPeekMessage(message)) seen.push_back(message);
+    const std::string text = MessagesText(seen, {MessageKind::LeftButtonUp, MessageKind::RightButtonUp});
+    EXPECT_EQ(text, click.seen) << click.command;
+  }
+  ClockUseReal();
+}
+
 // A 1280 x 1024 desktop: the logical screen is scaled by 1.25 to 1280 x 960 and centred, 32 rows of bars
 // above and below.
 class LargerDesktopTest : public XvfbTest {

@@ -1,0 +1,39 @@
+#include <SDL_syswm.h>
+
+#include <cstdint>
+
+#include "platform/screen/x11_pending_internal.h"
+#include "platform/system/clock.h"
+
+namespace {
+
+// SDL's pump does timed work of its own (a focus change it answers 200 ms late, the screen saver kept
+// off every 30 s): a pump at least this often keeps all of it.
+constexpr std::uint32_t X11PumpAtLeastEvery = 100;
+
+Display* display = nullptr;  // SDL's, used from the game's thread only, as SDL uses it
+std::uint32_t lastPump = 0;
+
+}  // namespace
+
+void X11PendingWatch(SDL_Window* window) {
+  display = nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    display = info.info.x11.display;
+  }
+  lastPump = ClockTicks() - X11PumpAtLeastEvery;  // the first pump is never skipped
+}
+
+void X11PendingStop() { display = nullptr; }
+
+bool X11PendingWantsPump() {
+  if (display == nullptr || ClockTicks() - lastPump >= X11PumpAtLeastEvery) return true;  // unsigned: wraps
+  // Events Xlib already holds (read while a present waited for its reply) count, and what the socket
+  // holds is read once, without blocking; a lost connection ends the game through Xlib's handler, as
+  // SDL's pump would.
+  return XEventsQueued(display, QueuedAfterReading) > 0;
+}
+
+void X11PendingPumped() { lastPump = ClockTicks(); }
