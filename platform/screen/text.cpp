@@ -15,17 +15,48 @@ namespace {
 constexpr int GlyphCount = 256;
 
 struct Glyph {
-  std::size_t offset;  // into the coverage store
-  int width;
-  int height;
-  int left;  // coverage column 0 relative to the pen position
+  // The part of the rendered glyph whose coverage is not 0, row after row; only this part is kept: a
+  // glyph's cell is mostly blank, and at 3x the whole cells were 3 MB of the game's memory.
+  std::unique_ptr<std::uint8_t[]> ink;
+  int left;  // rendered column 0 relative to the pen position
   int advance;
-  // The part of the coverage that is not 0, in its own columns and rows; empty (inkRight 0) for none.
+  // The ink's box in the rendered glyph's columns and rows; empty (inkRight 0) for none.
   int inkLeft;
   int inkTop;
   int inkRight;
   int inkBottom;
 };
+
+// A 32-bit glyph picture's coverage at (x, y): its alpha.
+std::uint8_t CoverageAt(const SDL_Surface* surface, int x, int y) {
+  const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+  return a;
+}
+
+// Keeps the ink of surface (locked) in glyph: its box, and its coverage inside the box.
+void KeepInk(const SDL_Surface* surface, Glyph& glyph) {
+  int left = surface->w, top = surface->h, right = 0, bottom = 0;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) {
+      if (CoverageAt(surface, x, y) == 0) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (right == 0) return;  // no ink
+  glyph.ink = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(right - left) * static_cast<std::size_t>(bottom - top));
+  std::uint8_t* into = glyph.ink.get();
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) *into++ = CoverageAt(surface, x, y);
+  glyph.inkLeft = left;
+  glyph.inkTop = top;
+  glyph.inkRight = right;
+  glyph.inkBottom = bottom;
+}
 
 bool Drawable(int code) { return (code >= 0x20 && code <= 0x7E) || code >= 0xA0; }
 
@@ -59,7 +90,6 @@ bool FontFind(const char* face, std::int32_t weight, char* file, std::size_t fil
 class Font {
  public:
   Glyph glyphs[GlyphCount];
-  std::unique_ptr<std::uint8_t[]> coverage;
   int ascent;
   char name[128];
 };
@@ -76,7 +106,9 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
   }
   // No point size gives every cell height exactly (Liberation Mono: none gives 60, 53 pt gives
   // ascent 45 + descent 15): take the largest whose ascent plus descent fits.
+  int pointSize = cellHeight;  // the size last set
   for (int size = cellHeight; size > 1; --size) {
+    pointSize = size;
     TTF_SetFontSize(ttf, size);
     if (TTF_FontAscent(ttf) - TTF_FontDescent(ttf) <= cellHeight) break;
   }
@@ -88,61 +120,26 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
 
   // Every glyph is rendered here, so writing allocates nothing. Placing glyph surfaces at their
   // advances gives exactly the coverage of a whole-string render (checked for the printable range).
-  // Each glyph's 32-bit surface is freed as soon as it is measured, and again once its coverage is
-  // taken: held all at once they were 14 MB more at the peak for the 3x font; rendering twice costs
-  // about 10 ms at start-up at 3x (the library keeps the glyphs it rendered).
-  std::size_t total = 0;
+  // One glyph's 32-bit picture is held at a time, and the library's cache of rendered glyphs is emptied
+  // after each (a new size empties it): at 3x the pictures held all at once were 14 MB more at the peak,
+  // the cache 1.5 MB.
   const SDL_Color black{0, 0, 0, 255};
   int cellAdvance = 0;
   TTF_GlyphMetrics32(ttf, ' ', nullptr, nullptr, nullptr, nullptr, &cellAdvance);
   for (int code = 0; code < GlyphCount; ++code) {
     Glyph& glyph = font->glyphs[code];
-    glyph = Glyph{0, 0, 0, 0, cellAdvance, 0, 0, 0, 0};
+    glyph.advance = cellAdvance;
     if (!Drawable(code) || !TTF_GlyphIsProvided32(ttf, static_cast<Uint32>(code))) continue;
     int minX = 0;
     TTF_GlyphMetrics32(ttf, static_cast<Uint32>(code), &minX, nullptr, nullptr, nullptr, &glyph.advance);
+    glyph.left = minX < 0 ? minX : 0;
     SDL_Surface* surface = TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(code), black);
     if (surface == nullptr) continue;
-    glyph.offset = total;
-    glyph.width = surface->w;
-    glyph.height = surface->h;
-    glyph.left = minX < 0 ? minX : 0;
-    total += static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
-    SDL_FreeSurface(surface);
-  }
-  font->coverage = std::make_unique<std::uint8_t[]>(total > 0 ? total : 1);
-  for (int code = 0; code < GlyphCount; ++code) {
-    Glyph& glyph = font->glyphs[code];
-    if (glyph.width == 0) continue;
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(code), black);
-    // The same glyph renders to the same size; one that does not this time keeps no ink.
-    if (surface == nullptr || surface->w != glyph.width || surface->h != glyph.height) {
-      glyph.width = 0;
-      glyph.height = 0;
-      SDL_FreeSurface(surface);
-      continue;
-    }
-    std::size_t offset = glyph.offset;
-    glyph.inkLeft = surface->w;
-    glyph.inkTop = surface->h;
     SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-      const Uint32* row =
-          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) {
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
-        font->coverage[offset++] = a;
-        if (a == 0) continue;
-        glyph.inkLeft = std::min(glyph.inkLeft, x);
-        glyph.inkTop = std::min(glyph.inkTop, y);
-        glyph.inkRight = std::max(glyph.inkRight, x + 1);
-        glyph.inkBottom = std::max(glyph.inkBottom, y + 1);
-      }
-    }
-    if (glyph.inkRight == 0) glyph.inkLeft = glyph.inkTop = 0;
+    KeepInk(surface, glyph);
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
+    TTF_SetFontSize(ttf, pointSize);
   }
   TTF_CloseFont(ttf);
   TTF_Quit();
@@ -194,7 +191,7 @@ void TextWriteRightInside(Surface& target, const Font& font, int x, int y, const
   std::int64_t pen = static_cast<std::int64_t>(x) - FontMeasure(font, text, length);
   for (int i = 0; i < length; ++i) {
     const Glyph& glyph = font.glyphs[static_cast<unsigned char>(text[i])];
-    const std::uint8_t* coverage = font.coverage.get() + glyph.offset;
+    const std::uint8_t* coverage = glyph.ink.get();
     const std::int64_t left = pen + glyph.left;
     pen += glyph.advance;
     // Only the glyph's ink inside the clip is visited: rows and columns are cut once, not per pixel.
@@ -205,9 +202,9 @@ void TextWriteRightInside(Surface& target, const Font& font, int x, int y, const
     if (fromColumn >= toColumn || fromRow >= toRow) continue;  // nothing of it inside
     for (std::int64_t row = fromRow; row < toRow; ++row) {
       std::uint32_t* line = target.Row(static_cast<int>(y + row));
-      const std::uint8_t* cover = coverage + row * glyph.width;
+      const std::uint8_t* cover = coverage + (row - glyph.inkTop) * (glyph.inkRight - glyph.inkLeft);
       std::uint32_t* pixels = line + (left + fromColumn);  // inside the row: the columns were cut to it
-      const std::uint8_t* alpha = cover + fromColumn;
+      const std::uint8_t* alpha = cover + (fromColumn - glyph.inkLeft);
       const int count = static_cast<int>(toColumn - fromColumn);
       // No test for a coverage of 0 (it keeps the pixel as it is, its unused top byte too): the loop has
       // no branch and the compiler does several pixels at once.

@@ -185,9 +185,10 @@ TEST(TextTest, BlackOverTheBackgroundAndNothingOutsideTheText) {
   FontDelete(font);
 }
 
-// The font at the largest compose scale is made one glyph picture at a time: at its peak the process held
-// less than twice what it keeps (the glyphs' coverage, 1 byte a pixel; the library's glyph cache is the
-// rest). Its 32-bit glyph pictures held all at once were 14 MB more, six times what it keeps.
+// The font at the largest compose scale is made one glyph picture at a time, the library's cache of
+// rendered glyphs emptied after each: at its peak the process held less than 1.25 times what it keeps
+// (the glyphs' ink, 1 byte a pixel). Its 32-bit glyph pictures held all at once were 14 MB more, six times
+// what it kept; the cache held to the end was 1.6 times.
 TEST(TextTest, AFontAtTheLargestScaleIsMadeWithOneGlyphPictureAtATime) {
   FontDelete(FontCreate("Courier New", HudCellHeight, 900));  // fontconfig's set-up is not the font's
   ASSERT_TRUE(PeakReset());
@@ -197,7 +198,7 @@ TEST(TextTest, AFontAtTheLargestScaleIsMadeWithOneGlyphPictureAtATime) {
   const long peak = StatusKilobytes("VmHWM:") - before;
   malloc_trim(0);  // what was freed is not kept
   const long kept = StatusKilobytes("VmRSS:") - before;
-  EXPECT_LT(peak, 2 * kept) << "the peak grew by " << peak << " KB, " << kept << " KB of it kept";
+  EXPECT_LT(peak * 4, kept * 5) << "the peak grew by " << peak << " KB, " << kept << " KB of it kept";
   FontDelete(font);
 }
 
