@@ -11,7 +11,8 @@
 #   the results screen, 5 s
 # (the game's main thread, where every frame is drawn and sent, with the server; and the whole process,
 # its music decoding and sound mixing threads too, beside it),
-# and memory (peak VmHWM; private, in play and on the results screen), the time to the first frame
+# and memory (peak VmHWM, also against the reference presenting through a texture, the memory goal's;
+# private, in play and on the results screen), the time to the first frame
 # (the game: from closing its box; the reference: from its start) read with a 1 x 1 image a millisecond
 # (bench/first_frame_probe.cpp), and the pace of one vanishing run on the real clock
 # (bench/bench_vanish_pacing.cpp). Prints the medians and the ratios with their goals.
@@ -45,7 +46,6 @@ both() { echo $(($(ticks "$pid/task/$pid") + $(ticks "$xvfb"))); }
 # The whole process (its music and sound threads too) and the X server.
 all() { echo $(($(ticks "$pid") + $(ticks "$xvfb"))); }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 # Private: pages no other process maps. Its clean part is library code no other program running has
 # mapped, so it falls when another program of the same libraries runs; the dirty part is the process's own.
 private_mb() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/smaps_rollup"; }
@@ -160,10 +160,11 @@ row() {
 echo "machine: $(nproc) cores; $rounds interleaved rounds per screen, medians"
 echo "CPU: the game's main thread (its frames) + X server, unless with the music's threads; reference and floor: all"
 for size in $sizes; do
-  for kind in reference game idle vanish zoom; do : >"$work/$kind.$size"; done
+  for kind in reference texture game idle vanish zoom; do : >"$work/$kind.$size"; done
   round=1
   while [ "$round" -le "$rounds" ]; do
     run_reference "$size" >>"$work/reference.$size"
+    texture_reference_peak "$reference" "$size" >>"$work/texture.$size"
     run_game "$size" >>"$work/game.$size"
     for mode in idle vanish zoom; do run_floor "$size" "$mode" >>"$work/$mode.$size"; done
     round=$((round + 1))
@@ -182,7 +183,8 @@ for size in $sizes; do
   row "active with the music's threads, % of a core" "$(column 14 "$g")" "$(column 1 "$work/vanish.$size")" ""
   printf '  %-46s %9s %9s %8s   %s\n' "" game reference ratio goal
   row "idle, % of a core" "$(column 4 "$g")" "$(column 2 "$r")" ""
-  row "peak memory (VmHWM), MB" "$(column 9 "$g")" "$(column 3 "$r")" 2
+  row "peak memory (VmHWM), MB" "$(column 9 "$g")" "$(column 3 "$r")" ""
+  row "  against the reference through a texture" "$(column 9 "$g")" "$(column 1 "$work/texture.$size")" 2
   row "private memory in play, MB" "$(column 5 "$g")" "$(column 4 "$r")" ""
   row "private memory on the results screen, MB" "$(column 10 "$g")" "$(column 4 "$r")" ""
   row "  of it dirty in play, MB" "$(column 11 "$g")" "$(column 5 "$r")" ""

@@ -29,7 +29,6 @@ work=$(mktemp -d)
 trap 'stop; rm -rf "$work"' EXIT
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
-peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 # Private: pages no other process maps. Its clean part is library code no other program running maps
 # (it falls while another program of the same libraries runs); the dirty part is the process's own.
 private_mb() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/smaps_rollup"; }
@@ -91,11 +90,13 @@ column() { awk -v c="$1" '{print $c}' "$2" | median; }
 echo "$rounds interleaved rounds per screen, medians; MB"
 for size in $sizes; do
   : >"$work/reference.$size"
+  : >"$work/texture.$size"
   n=0
   for b in $builds; do n=$((n + 1)); : >"$work/game.$n.$size"; done
   round=1
   while [ "$round" -le "$rounds" ]; do
     run_reference "$size" >>"$work/reference.$size"
+    texture_reference_peak "$reference" "$size" >>"$work/texture.$size"
     n=0
     for b in $builds; do
       n=$((n + 1))
@@ -104,7 +105,8 @@ for size in $sizes; do
     round=$((round + 1))
   done
   echo
-  echo "screen $size: reference peak $(column 1 "$work/reference.$size"), private $(column 2 "$work/reference.$size")"
+  echo "screen $size: reference peak $(column 1 "$work/reference.$size"), private $(column 2 "$work/reference.$size");" \
+    "through a texture, peak $(column 1 "$work/texture.$size")"
   n=0
   for b in $builds; do
     n=$((n + 1))
@@ -117,11 +119,11 @@ for size in $sizes; do
     if [ "$size" = "${sizes%% *}" ]; then echo "$pictures $frames $peak" >"$work/base.$n"; fi
     awk -v b="$b" -v k="$k" -v p="$pictures" -v f="$frames" -v peak="$peak" -v play="$(column 2 "$g")" \
       -v results="$(column 3 "$g")" \
-      -v dplay="$(column 4 "$g")" -v dresults="$(column 5 "$g")" -v ref="$(column 1 "$work/reference.$size")" -v base="$(cat "$work/base.$n")" 'BEGIN {
+      -v dplay="$(column 4 "$g")" -v dresults="$(column 5 "$g")" -v ref="$(column 1 "$work/reference.$size")" -v tex="$(column 1 "$work/texture.$size")" -v base="$(cat "$work/base.$n")" 'BEGIN {
       split(base, o, " ")
       printf "  %s\n", b
-      printf "    k=%d: pictures at k %6.1f, frames %6.1f; peak %6.1f = %.2f x reference (<= 2: %s)\n",
-        k, p, f, peak, peak / ref, peak / ref <= 2 ? "met" : "MISSED"
+      printf "    k=%d: pictures at k %6.1f, frames %6.1f; peak %6.1f = %.2f x reference, %.2f x through a texture (<= 2: %s)\n",
+        k, p, f, peak, peak / ref, peak / tex, peak / tex <= 2 ? "met" : "MISSED"
       printf "    private in play %6.1f (dirty %.1f), on the results screen %6.1f (dirty %.1f)\n", play, dplay,
         results, dresults
       if (k > 1 || p != o[1]) {

@@ -1,11 +1,12 @@
 # What the figure scripts share, sourced by them: an Xvfb of their own, the game started on it with its
-# introductory box closed, stopping both, and a process's CPU ticks. The caller sets `work` (its scratch
+# introductory box closed, stopping both, a process's CPU ticks and peak, and the memory goal's reference. The caller sets `work` (its scratch
 # folder) and `checkout`; start_x sets `xvfb` (the server's pid) and exports DISPLAY; start_game sets
 # `pid` (the game's).
 pid=""
 xvfb=""
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system time of the process
+peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 start_x() {  # start_x WIDTHxHEIGHT
   rm -f "$work/display"
@@ -47,4 +48,16 @@ start_game() {
   done
   sleep 0.5  # a key sent before the box is ready for it is lost
   xdotool key --window "$box" Return 2>/dev/null  # it warns of the window manager Xvfb does not have
+}
+
+# The memory goal's reference: PRESENTER (bench/reference_presenter) through the library's software
+# renderer and a streaming texture, as most plain SDL games present; its peak in MB after 3 s on a
+# WIDTHxHEIGHT screen of its own.
+texture_reference_peak() {  # texture_reference_peak PRESENTER WIDTHxHEIGHT
+  start_x "$2"
+  "$1" texture 2>/dev/null &
+  pid=$!
+  sleep 3
+  peak_mb "$pid"
+  stop
 }

@@ -1,5 +1,3 @@
-#include <pixman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -43,15 +41,13 @@ struct FilterTables {
 FilterTables tables{};
 
 // Where pixman samples picture pixel 0 and the step to the next one, in 16.16 fixed point: the centre
-// (0.5, 0.5) carried by the ratio of the sizes, half a pixel back to the filter's corner pixel.
-void Positions(int frameSize, int pictureSize, int axis, std::int64_t& first, std::int64_t& step) {
-  pixman_transform_t scale;
-  pixman_transform_init_identity(&scale);
-  scale.matrix[axis][axis] = pixman_double_to_fixed(static_cast<double>(frameSize) / pictureSize);
-  pixman_vector_t centre{{pixman_fixed_1 / 2, pixman_fixed_1 / 2, pixman_fixed_1}};
-  pixman_transform_point_3d(&scale, &centre);
-  first = static_cast<std::int64_t>(centre.vector[axis]) - pixman_fixed_1 / 2;
-  step = scale.matrix[axis][axis];
+// (0.5, 0.5) carried by the ratio of the sizes, half a pixel back to the filter's corner pixel. Worked
+// out as pixman's transform does it (the ratio cut to 16.16 toward 0, the product rounded half up), so
+// the game does not load the library for two numbers (its start-up set-up kept 0.5 MB resident).
+void Positions(int frameSize, int pictureSize, std::int64_t& first, std::int64_t& step) {
+  constexpr std::int64_t one = 1 << 16;
+  step = static_cast<std::int32_t>(static_cast<double>(frameSize) / pictureSize * static_cast<double>(one));
+  first = ((step * (one / 2) + one / 2) >> 16) - one / 2;
 }
 
 int WeightOf(std::int64_t position) { return static_cast<int>((position >> (16 - WeightBits)) & (WeightOne - 1)); }
@@ -69,7 +65,7 @@ void Prepare(const Surface& frame, const Letterbox& box) {
   t.pictureWidth = pictureWidth;
   t.pictureHeight = pictureHeight;
   std::int64_t first = 0, step = 0;
-  Positions(frame.Width(), pictureWidth, 0, first, step);
+  Positions(frame.Width(), pictureWidth, first, step);
   for (int x = 0; x < pictureWidth; ++x) {
     const std::int64_t at = first + step * x;
     // Past the edges both pixels are the edge's (pixman's pad repeat), whatever the weights.
@@ -78,7 +74,7 @@ void Prepare(const Surface& frame, const Letterbox& box) {
     t.columnStart[x] = static_cast<int>(left) + 1;
     t.columnWeight[x] = (static_cast<std::uint32_t>(WeightOne) - right) | right << 16;
   }
-  Positions(frame.Height(), pictureHeight, 1, first, step);
+  Positions(frame.Height(), pictureHeight, first, step);
   for (int y = 0; y < pictureHeight; ++y) {
     const std::int64_t at = first + step * y;
     const std::int64_t top = at >> 16;
