@@ -1,13 +1,13 @@
 #!/bin/sh
 # The game's memory on each screen against the reference (bench/reference_presenter.cpp, a plain SDL
-# program drawing into its window's own surface), each under an Xvfb of its own, in interleaved rounds;
-# with several build folders their games take turns in every round, so a before and an after are
-# measured in the same run. For each screen and build: the compose scale k, what the game must hold at
-# k (its pictures at k: the background or the results picture in its place, the mark, the gems and their
-# copies prepared at the cell size; and its frames: the back buffer at k and the window's surface), the
-# peak (VmHWM) and private memory in play and on the results screen; then how far the peak grew from the
-# first screen against what the pictures and frames grew (the font at k, 3 MB of glyphs at 3x, is not
-# counted as a picture).
+# program drawing into its window's own surface, and the same through the software renderer's texture,
+# the peak goal's reference), each under an Xvfb of its own, in interleaved rounds; with several build
+# folders their games take turns in every round, so a before and an after are measured in the same run.
+# For each screen and build: the compose scale k, what the game must hold at k (its pictures at k: the
+# background or the results picture in its place, the mark, the gems and their copies prepared at the
+# cell size, and the font's glyphs (bench/font_bytes.cpp); and its frames: the back buffer at k and the
+# window's surface), the peak (VmHWM) and private memory in play and on the results screen; then how
+# far the peak grew from the first screen against what the pictures and frames grew.
 # Usage: bench/memory_figures.sh [build dir ...]   (default build/release; ROUNDS=3,
 #        SIZES="1024x768 1920x1080 3840x2160"; the first size is the one growth is counted from)
 set -eu
@@ -19,7 +19,7 @@ checkout="$(cd "$(dirname "$0")/.." && pwd)"
 builds=""
 for b in "$@"; do
   b="$(cd "$b" && pwd)"
-  for program in bench/first_frame_probe bench/play_driver bench/reference_presenter app/tessaly; do
+  for program in bench/first_frame_probe bench/play_driver bench/reference_presenter bench/font_bytes app/tessaly; do
     [ -x "$b/$program" ] || { echo "memory_figures: $b/$program is missing" >&2; exit 1; }
   done
   builds="$builds $b"
@@ -39,14 +39,12 @@ surface_bytes() {
   od -An -tu4 -j18 -N8 "$1" | awk '{h = $2 > 2147483647 ? 4294967296 - $2 : $2; print $1 * h * 4}'
 }
 
-# What the game holds at k: "pictures-MB frames-MB" for a WxH screen.
+# What the game holds on a WxH screen: "k pictures-MB frames-MB".
 held_mb() {
   w=${1%x*}
   h=${1#*x}
-  k=$(awk -v w="$w" -v h="$h" 'BEGIN {
-    s = w / 1024 < h / 768 ? w / 1024 : h / 768
-    k = s <= 1.25 ? 1 : int(s) < s ? int(s) + 1 : s
-    print (k > 3 ? 3 : k) }')
+  set -- "$1" "$2" $("$2/bench/font_bytes" "$1")  # k and the font's bytes, by the game's own rule
+  k=$3
   res="$2/share/tessaly/res"
   [ "$k" = 1 ] || res="$res/${k}x"
   p=0
@@ -55,6 +53,7 @@ held_mb() {
     p=$((p + $(surface_bytes "$res/$f")))
   done
   p=$((p + 8 * 75 * k * 75 * k * 4))  # each gem's copy prepared at the cell size
+  p=$((p + $4))
   awk -v k="$k" -v p="$p" -v w="$w" -v h="$h" 'BEGIN {
     printf "%d %.1f %.1f\n", k, p / 1048576, (1024 * k * 768 * k + w * h) * 4 / 1048576 }'
 }

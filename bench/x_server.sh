@@ -58,6 +58,6 @@ texture_reference_peak() {  # texture_reference_peak PRESENTER WIDTHxHEIGHT
   "$1" texture 2>/dev/null &
   pid=$!
   sleep 3
-  peak_mb "$pid"
+  echo "$(peak_mb "$pid")"
   stop
 }

@@ -152,6 +152,13 @@ const char* FontName(const Font& font) { return font.name; }
 
 int FontAscent(const Font& font) { return font.ascent; }
 
+std::size_t FontHeldBytes(const Font& font) {
+  std::size_t bytes = 0;
+  for (const Glyph& glyph : font.glyphs)
+    bytes += static_cast<std::size_t>(glyph.inkRight - glyph.inkLeft) * static_cast<std::size_t>(glyph.inkBottom - glyph.inkTop);
+  return bytes;
+}
+
 int FontMeasure(const Font& font, const char* text, int length) {
   int width = 0;
   for (int i = 0; i < length; ++i) width += font.glyphs[static_cast<unsigned char>(text[i])].advance;

@@ -4,6 +4,7 @@
 // what the surface holds and touches no other pixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/screen/surface.h"
@@ -17,6 +18,8 @@ void FontDelete(Font* font);
 
 // Family and style actually used, e.g. "Liberation Mono Bold".
 const char* FontName(const Font& font);
+// Bytes its glyphs keep (their ink, a byte a pixel), for the memory figures.
+std::size_t FontHeldBytes(const Font& font);
 // Pixels from the top of the character cell to the baseline.
 int FontAscent(const Font& font);
 // Advance width in pixels of length bytes of text.
