@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/screen/window_internal.h"
+#include "platform/screen/present_shm_internal.h"
 #include "platform/test_doors_internal.h"
 
 void ClockUseVirtual(std::uint32_t start) {
@@ -19,6 +20,10 @@ void ClockAdvance(std::uint32_t milliseconds) {
 }
 
 void ScreenSetPresentHook(void (*hook)(const Surface& frame)) { testDoors.presentHook = hook; }
+
+void ScreenUseSharedImage(std::int32_t mode) { testDoors.sharedImage = mode; }
+
+bool ScreenSharedImageInUse() { return PresentShmInUse(); }
 
 void ScreenForceComposeScale(std::int32_t k) { testDoors.composeScale = k >= 1 && k <= 3 ? k : 0; }
 

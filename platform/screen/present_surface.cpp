@@ -8,6 +8,7 @@
 #include "platform/screen/letterbox_internal.h"
 #include "platform/screen/present_filter_internal.h"
 #include "platform/screen/present_internal.h"
+#include "platform/screen/present_shm_internal.h"
 
 namespace {
 
@@ -48,6 +49,29 @@ bool Measure(const SDL_Surface* surface) {
   }
   while (logical <= ScreenHeight) way.firstY[logical++] = picture.bottom;
   return true;
+}
+
+// The pixels the window is shown from: the own shared image when it could be had, else SDL's surface
+// (the same one while the window keeps its size; a new one after a resize).
+SDL_Surface* Target() {
+  if (!PresentShmInUse()) return SDL_GetWindowSurface(way.window);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(way.window, &width, &height);
+  return PresentShmTarget(width, height);
+}
+
+void Send(SDL_Surface* target, const SDL_Rect* rects, int count) {
+  if (!PresentShmInUse()) {
+    if (rects == nullptr) {
+      SDL_UpdateWindowSurface(way.window);
+    } else {
+      SDL_UpdateWindowSurfaceRects(way.window, rects, count);
+    }
+    return;
+  }
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  PresentShmSend(rects != nullptr ? rects : &whole, rects != nullptr ? count : 1);
 }
 
 bool OneTimes(const Surface& frame) { return frame.Width() == ScreenWidth && frame.Height() == ScreenHeight; }
@@ -101,19 +125,21 @@ void FillBars(SDL_Surface* target) {
 bool PresentSurfaceStart(SDL_Window* window) {
   // Asked before the surface is made, or the library quietly builds it out of a GL renderer.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);  // over the environment too
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr || !Writable(surface) || SDL_MUSTLOCK(surface)) return false;
   way.window = window;
-  if (!Measure(surface)) {
+  PresentShmStart(window);  // else SDL's surface
+  SDL_Surface* surface = Target();
+  if (surface == nullptr || !Writable(surface) || SDL_MUSTLOCK(surface) || !Measure(surface)) {
+    PresentShmStop();
     way.window = nullptr;
     return false;
   }
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  SDL_UpdateWindowSurface(window);
+  Send(surface, nullptr, 0);
   return true;
 }
 
 void PresentSurfaceStop() {
+  PresentShmStop();
   way.window = nullptr;
   PresentFilterStop();
 }
@@ -122,14 +148,13 @@ void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y) { LetterboxToLogi
 
 void PresentSurfaceResized() {
   if (way.window == nullptr) return;
-  SDL_Surface* target = SDL_GetWindowSurface(way.window);  // the library makes it anew at the new size
+  SDL_Surface* target = Target();  // made anew at the new size
   if (target != nullptr && Writable(target)) Measure(target);
 }
 
 void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
   if (way.window == nullptr) return;
-  // The same surface while the window keeps its size; a new one after a resize.
-  SDL_Surface* target = SDL_GetWindowSurface(way.window);
+  SDL_Surface* target = Target();
   if (target == nullptr || !Writable(target)) return;
   if (target->w != way.box.windowWidth || target->h != way.box.windowHeight) {
     if (!Measure(target)) return;
@@ -139,7 +164,7 @@ void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int co
     FillBars(target);
     const WindowRect& p = way.box.picture;
     Scale(target, frame, p.left, p.top, p.right, p.bottom);
-    SDL_UpdateWindowSurface(way.window);
+    Send(target, nullptr, 0);
     return;
   }
   constexpr int Capacity = static_cast<int>(sizeof way.rects / sizeof way.rects[0]);
@@ -160,11 +185,11 @@ void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int co
     Scale(target, frame, left, top, right, bottom);
     way.rects[n++] = SDL_Rect{left, top, right - left, bottom - top};
   }
-  if (n > 0) SDL_UpdateWindowSurfaceRects(way.window, way.rects, n);
+  if (n > 0) Send(target, way.rects, n);
 }
 
 void PresentSurfaceShowInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context) {
-  SDL_Surface* target = way.window == nullptr ? nullptr : SDL_GetWindowSurface(way.window);
+  SDL_Surface* target = way.window == nullptr ? nullptr : Target();
   if (target == nullptr || !Writable(target) || target->w != way.box.windowWidth || target->h != way.box.windowHeight ||
       OneTimes(frame)) {
     draw(context, changed.top, changed.bottom);
@@ -190,7 +215,7 @@ void PresentSurfaceShowInBands(const Surface& frame, const SurfaceRect& changed,
   }
   if (reach.right <= reach.left || reach.bottom <= reach.top) return;
   SDL_Rect sentRect{reach.left, reach.top, reach.right - reach.left, reach.bottom - reach.top};
-  SDL_UpdateWindowSurfaceRects(way.window, &sentRect, 1);
+  Send(target, &sentRect, 1);
 }
 
 bool PresentSurfaceCompareShown(const Surface& expected, ScreenMismatch& mismatch) {

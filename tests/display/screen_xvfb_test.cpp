@@ -19,6 +19,7 @@
 #include "platform/system/clock.h"
 #include "platform/test_doors.h"
 #include "tests/support/message_text.h"
+#include "tests/support/row_name.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_server.h"
 
@@ -144,6 +145,80 @@ TEST_F(XvfbTest, InputTheServerSentIsTakenAtTheNextRoundWithoutTimePassing) {
   }
   ClockUseReal();
 }
+
+// However the window surface's pixels are sent (the own shared image, without a round trip; SDL's
+// surface; SDL's surface after the server refused the image's memory, or on a server without shared
+// memory), a frame and the small changes after it, sent one right after the other, reach the screen
+// pixel for pixel.
+struct SendCase {
+  const char* name;
+  std::int32_t door;  // ScreenUseSharedImage
+  bool serverShares;  // the server offers MIT-SHM
+  bool ownImage;      // the own image is in use
+};
+
+const SendCase sendCases[] = {
+    {"OwnSharedImage", 0, true, true},
+    {"LibrarySurface", 1, true, false},
+    {"MemoryRefused", 2, true, false},
+    {"ServerWithoutSharedMemory", 0, false, false},
+};
+
+class SendTest : public ::testing::TestWithParam<SendCase> {
+ protected:
+  SendTest() : server("1024x768x24", GetParam().serverShares) {}
+  void SetUp() override {
+    ClockUseReal();
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+    if (const char* asked = std::getenv("TESSALY_PRESENT"); asked != nullptr && std::strcmp(asked, "renderer") == 0) {
+      GTEST_SKIP() << "the window surface's ways of sending";
+    }
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ScreenUseSharedImage(GetParam().door);
+    ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
+  }
+  void TearDown() override {
+    WindowClose();
+    ScreenUseSharedImage(0);
+  }
+
+  XServer server;
+};
+
+TEST_P(SendTest, AFrameAndChangesRightAfterItReachTheScreenExactly) {
+  const SendCase& row = GetParam();
+  EXPECT_EQ(ScreenSharedImageInUse(), row.ownImage) << row.name;
+  EXPECT_STREQ(WindowPresentWay(), "surface") << row.name;
+  DisplayDevice device;
+  device.Create();
+  device.CaptureWindowRects();
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
+  PumpFor(200);
+  device.Present();
+  for (int change = 0; change < 8; ++change) {
+    const SurfaceRect r{100 + 90 * change, 100 + 50 * change, 150 + 90 * change, 140 + 50 * change};
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y) ^ 0xFFFFFFu;
+    device.PresentTouched(&r, 1);
+  }
+  PumpFor(200);
+  const Screenshot shot = TakeScreenshot(server.display);
+  ASSERT_TRUE(shot.width == 1024 && shot.height == 768) << row.name << ": no 1024 x 768 screenshot";
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      if (shot.At(x, y) == (device.backBuffer->Pixel(x, y) & 0xFFFFFFu)) continue;
+      if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_EQ(differing, 0) << row.name << ": first difference at " << first;
+  device.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SendTest, ::testing::ValuesIn(sendCases), RowName<SendTest::ParamType>);
 
 // A 1280 x 1024 desktop: the logical screen is scaled by 1.25 to 1280 x 960 and centred, 32 rows of bars
 // above and below.

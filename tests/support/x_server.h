@@ -12,7 +12,8 @@
 
 class XServer {
  public:
-  explicit XServer(const char* screen = "1024x768x24") {
+  // sharedMemory false: the server offers no MIT-SHM, as one on another machine does not.
+  explicit XServer(const char* screen = "1024x768x24", bool sharedMemory = true) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid = fork();
@@ -20,8 +21,13 @@ class XServer {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
+      if (sharedMemory) {
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
+      } else {
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+               "-extension", "MIT-SHM", static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
     close(fds[1]);

@@ -1,0 +1,24 @@
+// platform/ only: how the window surface's pixels reach an X11 window without a round trip. An image of
+// the window's size in shared memory is sent with MIT-SHM on SDL's own connection (no second connection,
+// no thread: a lost display ends the game through the one handler of display_loss.cpp), and the server's
+// completion is waited for only before the image is written again, 25 ms later, by when it has long come
+// (SDL's update waits for the server after every present). Not on X11, on a visual that is not 24- or
+// 32-bit TrueColor (or DirectColor) of our 0x00RRGGBB layout, or when the server refuses the memory,
+// SDL's window surface is used instead.
+#pragma once
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+// Makes the image for window at its size in pixels; false when this way cannot be had.
+bool PresentShmStart(SDL_Window* window);
+void PresentShmStop();
+bool PresentShmInUse();
+// The image as a surface to scale into, once the server has read what was sent before; made anew at
+// the window's size in pixels when that changed. Null when it cannot be had.
+SDL_Surface* PresentShmTarget(int width, int height);
+// Sends rectangles of the image to the window and flushes, without waiting.
+void PresentShmSend(const SDL_Rect* rects, int count);
+// Takes this way's completion events off the head of display's queue (they are nobody else's); true
+// when another event stands there.
+bool PresentShmOtherEventsQueued(Display* display);
