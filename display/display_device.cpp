@@ -19,7 +19,7 @@ void TextContext::WriteInside(int x, int y, const char* text, int length, const 
 void DisplayDevice::Create(int k) {
   Release();
   scale = k >= 1 && k <= ComposeScaleMax ? k : 1;
-  backBuffer = new Surface(LayoutAt(ScreenWidth, scale), LayoutAt(ScreenHeight, scale), 0);
+  backBuffer = ScreenMakeBackBuffer(scale);
 }
 
 void DisplayDevice::CaptureWindowRects() {
@@ -70,6 +70,6 @@ void DisplayDevice::CloseText(TextContext& context) {
 }
 
 void DisplayDevice::Release() {
-  delete backBuffer;
+  ScreenFreeBackBuffer(backBuffer);
   backBuffer = nullptr;
 }

@@ -67,6 +67,14 @@ void PresentResized() {
   if (way == PresentWay::Renderer) PresentRendererResized();
 }
 
+Surface* PresentLendBackBuffer(int width, int height) {
+  return way == PresentWay::WindowSurface ? PresentSurfaceLend(width, height) : nullptr;
+}
+
+void PresentForgetBackBuffer(const Surface* frame) {
+  if (way == PresentWay::WindowSurface) PresentSurfaceForget(frame);
+}
+
 void PresentToLogical(std::int32_t& x, std::int32_t& y) {
   if (way == PresentWay::WindowSurface) PresentSurfaceToLogical(x, y);
   if (way == PresentWay::Renderer) PresentRendererToLogical(x, y);

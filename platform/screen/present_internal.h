@@ -24,6 +24,11 @@ void PresentRequestWhole();
 void PresentResized();
 // Taken by the screen: true once after a request (and after the start).
 bool PresentTakeWholeRequest();
+// A back buffer width x height drawn straight on the pixels the display server reads, where the window
+// shows such a frame as it is (1024 x 768 on a window of that size, the own shared image); null
+// otherwise. Forgotten before it is deleted.
+Surface* PresentLendBackBuffer(int width, int height);
+void PresentForgetBackBuffer(const Surface* frame);
 // A click's window position into logical coordinates: the logical pixel that window pixel shows.
 void PresentToLogical(std::int32_t& x, std::int32_t& y);
 // Shows frame (1024 x 768): whole, or only the logical rectangles given.
@@ -45,6 +50,8 @@ void PresentReadBackStop();
 
 // The two ways (present_surface.cpp, present_renderer.cpp), behind the functions above.
 bool PresentSurfaceStart(SDL_Window* window);
+Surface* PresentSurfaceLend(int width, int height);
+void PresentSurfaceForget(const Surface* frame);
 void PresentSurfaceShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
 void PresentSurfaceShowInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context);
 void PresentSurfaceToLogical(std::int32_t& x, std::int32_t& y);

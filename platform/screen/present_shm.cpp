@@ -5,6 +5,7 @@
 #include <sys/shm.h>
 
 #include "platform/screen/present_shm_internal.h"
+#include "platform/screen/surface.h"
 #include "platform/test_doors_internal.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct ShmWay {
   XShmSegmentInfo segment;
   SDL_Surface* surface;  // over the image's pixels
   unsigned long sent;    // the last put's request number; 0: none waits
+  Surface* lent;         // the back buffer drawn straight on the image's pixels, if any
 };
 
 ShmWay way{};
@@ -34,6 +36,9 @@ void DropImage() {
   if (way.image == nullptr) return;
   if (way.sent != 0) XSync(way.display, False);  // the server may still read the memory
   way.sent = 0;
+  // The back buffer drawn on the image keeps its frame in memory of its own (a resize, the end).
+  if (way.lent != nullptr) way.lent->TakeOwnPixels();
+  way.lent = nullptr;
   SDL_FreeSurface(way.surface);
   way.surface = nullptr;
   XShmDetach(way.display, &way.segment);
@@ -147,6 +152,18 @@ void PresentShmStop() {
 
 bool PresentShmInUse() { return way.image != nullptr; }
 
+Surface* PresentShmLend(int width, int height) {
+  if (way.image == nullptr || way.lent != nullptr || way.surface->w != width || way.surface->h != height) {
+    return nullptr;
+  }
+  way.lent = new Surface(way.surface);
+  return way.lent;
+}
+
+void PresentShmForget(const Surface* surface) {
+  if (surface != nullptr && surface == way.lent) way.lent = nullptr;
+}
+
 SDL_Surface* PresentShmTarget(int width, int height) {
   if (way.image == nullptr) return nullptr;
   if ((way.surface->w != width || way.surface->h != height) && !MakeImage(width, height)) return nullptr;
@@ -169,6 +186,8 @@ void PresentShmSend(const SDL_Rect* rects, int count) {
   }
   way.sent = NextRequest(way.display) - 1;
   XFlush(way.display);
+  // The next frame is drawn on the image itself as soon as this returns: the server reads it first.
+  if (way.lent != nullptr) PresentShmTarget(way.surface->w, way.surface->h);
 }
 
 bool PresentShmOtherEventsQueued(Display* display) {

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+class Surface;
+
 // Makes the image for window at its size in pixels; false when this way cannot be had.
 bool PresentShmStart(SDL_Window* window);
 void PresentShmStop();
@@ -17,7 +19,15 @@ bool PresentShmInUse();
 // The image as a surface to scale into, once the server has read what was sent before; made anew at
 // the window's size in pixels when that changed. Null when it cannot be had.
 SDL_Surface* PresentShmTarget(int width, int height);
-// Sends rectangles of the image to the window and flushes, without waiting.
+// A back buffer over the image's own pixels when the image is width x height (a frame the window's
+// size, shown as it is): frames are then drawn where the server reads them and a present copies
+// nothing, and a send waits until the server has read them. Null when the image is of another size,
+// not in use, or lent already. Before the image goes (a resize, the end) the back buffer is given a
+// copy of its own.
+Surface* PresentShmLend(int width, int height);
+// The lent back buffer is about to be deleted (nothing else of it is kept).
+void PresentShmForget(const Surface* surface);
+// Sends rectangles of the image to the window and flushes, without waiting (but for a lent image).
 void PresentShmSend(const SDL_Rect* rects, int count);
 // Takes this way's completion events off the head of display's queue (they are nobody else's); true
 // when another event stands there.

@@ -79,6 +79,7 @@ bool OneTimes(const Surface& frame) { return frame.Width() == ScreenWidth && fra
 // The letterbox's scale step, the one place a frame becomes window pixels: window pixels [left, right) x
 // [top, bottom) of the picture, from the frame.
 void Scale(SDL_Surface* target, const Surface& frame, int left, int top, int right, int bottom) {
+  if (frame.Native() == target) return;  // drawn on the window's own pixels: nothing to copy
   const WindowRect& picture = way.box.picture;
   if (!OneTimes(frame)) {
     PresentFilterScale(target, way.box, frame, WindowRect{left, top, right, bottom});
@@ -137,6 +138,13 @@ bool PresentSurfaceStart(SDL_Window* window) {
   Send(surface, nullptr, 0);
   return true;
 }
+
+Surface* PresentSurfaceLend(int width, int height) {
+  if (way.window == nullptr || !way.identity || width != ScreenWidth || height != ScreenHeight) return nullptr;
+  return PresentShmLend(width, height);
+}
+
+void PresentSurfaceForget(const Surface* frame) { PresentShmForget(frame); }
 
 void PresentSurfaceStop() {
   PresentShmStop();

@@ -16,6 +16,20 @@ SurfaceRect sent[TouchedCapacity];
 
 }  // namespace
 
+Surface* ScreenMakeBackBuffer(int k) {
+  const int width = LayoutAt(ScreenWidth, k), height = LayoutAt(ScreenHeight, k);
+  if (Surface* lent = PresentLendBackBuffer(width, height)) {
+    for (int y = 0; y < height; ++y) std::fill_n(lent->Row(y), width, 0u);
+    return lent;
+  }
+  return new Surface(width, height, 0);
+}
+
+void ScreenFreeBackBuffer(Surface* frame) {
+  PresentForgetBackBuffer(frame);
+  delete frame;
+}
+
 void ScreenPresent(const Surface& frame) {
   const SurfaceRect all{0, 0, ScreenWidth, ScreenHeight};
   ScreenPresentTouched(frame, &all, 1);

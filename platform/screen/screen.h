@@ -6,6 +6,11 @@
 
 #include "platform/screen/surface.h"
 
+// The back buffer for frames at compose scale k, black: where the window shows the frame as it is
+// (1024 x 768 on a window of that size), the very pixels the display server reads, so a present copies
+// nothing; else a surface of its own. Freed only with ScreenFreeBackBuffer.
+Surface* ScreenMakeBackBuffer(int k);
+void ScreenFreeBackBuffer(Surface* frame);
 // Shows frame (1024 k x 768 k) in the window, when one is open.
 void ScreenPresent(const Surface& frame);
 // The same when the drawing since the last present touched only the touched rectangles (logical, whatever

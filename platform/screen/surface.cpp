@@ -31,6 +31,34 @@ Surface::Surface(int width_, int height_, std::int32_t keyed_)
   SDL_FillRect(native, nullptr, 0);
 }
 
+Surface::Surface(SDL_Surface* lent)
+    : native(lent),
+      width(lent != nullptr ? lent->w : 0),
+      height(lent != nullptr ? lent->h : 0),
+      keyed(0),
+      accessOpen(0),
+      version(0),
+      scaled(nullptr),
+      scaledSource{0, 0, 0, 0},
+      scaledVersion(0),
+      runsVersion(0) {
+  if (native != nullptr) ++native->refcount;  // the destructor's free gives back only this reference
+}
+
+bool Surface::TakeOwnPixels() {
+  if (native == nullptr) return false;
+  SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SurfaceFormat);
+  const Surface& lent = *this;  // read only: the frame does not change
+  for (int y = 0; own != nullptr && y < height; ++y) {
+    std::memcpy(static_cast<Uint8*>(own->pixels) + static_cast<std::ptrdiff_t>(y) * own->pitch, lent.Row(y),
+                static_cast<std::size_t>(width) * 4);
+  }
+  SDL_FreeSurface(native);
+  native = own;
+  if (native == nullptr) width = height = 0;
+  return native != nullptr;
+}
+
 Surface::~Surface() {
   delete scaled;
   SDL_FreeSurface(native);

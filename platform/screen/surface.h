@@ -58,6 +58,11 @@ class Surface {
   std::uint32_t Version() const { return version; }
 
   SDL_Surface* Native() const { return native; }  // platform/ only
+  // platform/ only: a surface over pixels the present lends (the window's own image), unkeyed; the
+  // present takes them back through TakeOwnPixels before they go.
+  explicit Surface(SDL_Surface* lent);
+  // platform/ only: the pixels become a copy of their own; false (and no pixels) when none can be had.
+  bool TakeOwnPixels();
 
  private:
   friend bool SurfaceBlitScaledRows(Surface& target, struct SurfaceRect destination, const Surface& source,

@@ -218,6 +218,58 @@ TEST_P(SendTest, AFrameAndChangesRightAfterItReachTheScreenExactly) {
   device.Release();
 }
 
+// The window is made smaller and then its size again: on the own image the frame was drawn straight on
+// the image's pixels, which go with the image; the frame stays whole in the back buffer, and each size
+// shows it (800 x 600: every window pixel the logical one under its centre, a tie to the lower one).
+TEST_P(SendTest, AFrameOutlivesTheWindowsResizesAndIsShownAtEachSize) {
+  const SendCase& row = GetParam();
+  DisplayDevice device;
+  device.Create();
+  device.CaptureWindowRects();
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
+  PumpFor(200);
+  device.Present();
+  const auto resize = [this](int width, int height) {
+    const std::string command = "DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' windowsize " +
+                                std::to_string(width) + " " + std::to_string(height);
+    return std::system(command.c_str()) == 0;
+  };
+  const auto frameKept = [&device] {
+    int differing = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) differing += device.backBuffer->Pixel(x, y) != (Pattern(x, y) & 0xFFFFFFu);
+    return differing;
+  };
+  ASSERT_TRUE(resize(800, 600)) << row.name;
+  PumpFor(300);  // the resize reaches the window and the present
+  device.Present();
+  PumpFor(200);
+  EXPECT_EQ(frameKept(), 0) << row.name << ": the frame changed with the window's size";
+  Screenshot shot = TakeScreenshot(server.display);
+  ASSERT_TRUE(shot.width == 1024 && shot.height == 768) << row.name;
+  int differing = 0;
+  for (int y = 0; y < 600; y += 7) {
+    for (int x = 0; x < 800; x += 5) {
+      differing += shot.At(x, y) != Pattern(((2 * x + 1) * 1024 + 1599) / 1600 - 1, ((2 * y + 1) * 768 + 1199) / 1200 - 1);
+    }
+  }
+  EXPECT_EQ(differing, 0) << row.name << ": window pixels shown wrong at 800 x 600";
+
+  ASSERT_TRUE(resize(1024, 768)) << row.name;
+  PumpFor(300);
+  device.Present();
+  PumpFor(200);
+  EXPECT_EQ(frameKept(), 0) << row.name << ": the frame changed with the window's size";
+  shot = TakeScreenshot(server.display);
+  ASSERT_TRUE(shot.width == 1024 && shot.height == 768) << row.name;
+  differing = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) differing += shot.At(x, y) != (Pattern(x, y) & 0xFFFFFFu);
+  EXPECT_EQ(differing, 0) << row.name << ": window pixels shown wrong at 1024 x 768 again";
+  device.Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, SendTest, ::testing::ValuesIn(sendCases), RowName<SendTest::ParamType>);
 
 // A 1280 x 1024 desktop: the logical screen is scaled by 1.25 to 1280 x 960 and centred, 32 rows of bars
