@@ -5,8 +5,8 @@
 # folders their games take turns in every round, so a before and an after are measured in the same run.
 # For each screen and build: the compose scale k, what the game must hold at k (its pictures at k: the
 # background or the results picture in its place, the mark, the gems and their copies prepared at the
-# cell size, and the font's glyphs (bench/font_bytes.cpp); and its frames: the back buffer at k and the
-# window's surface), the peak (VmHWM) and private memory in play and on the results screen; then how
+# cell size, and the font's glyphs (bench/font_bytes.cpp); and its frames: the window's image and the back
+# buffer at k, which at 1024 x 768 is that image), the peak (VmHWM) and private memory in play and on the results screen; then how
 # far the peak grew from the first screen against what the pictures and frames grew.
 # Usage: bench/memory_figures.sh [build dir ...]   (default build/release; ROUNDS=3,
 #        SIZES="1024x768 1920x1080 3840x2160"; the first size is the one growth is counted from)
@@ -54,8 +54,11 @@ held_mb() {
   done
   p=$((p + 8 * 75 * k * 75 * k * 4))  # each gem's copy prepared at the cell size
   p=$((p + $4))
+  # The frames: the window's image, and the back buffer at k unless the frame is drawn on that image
+  # (a 1024 x 768 window shows it as it is).
   awk -v k="$k" -v p="$p" -v w="$w" -v h="$h" 'BEGIN {
-    printf "%d %.1f %.1f\n", k, p / 1048576, (1024 * k * 768 * k + w * h) * 4 / 1048576 }'
+    back = w == 1024 && h == 768 ? 0 : 1024 * k * 768 * k
+    printf "%d %.1f %.1f\n", k, p / 1048576, (back + w * h) * 4 / 1048576 }'
 }
 
 run_reference() {
