@@ -4,6 +4,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "game/screen_layout.h"
 #include "platform/screen/present_shm_internal.h"
 #include "platform/screen/surface.h"
 #include "platform/test_doors_internal.h"
@@ -108,6 +109,13 @@ bool Processed(unsigned long request) { return LastKnownRequestProcessed(way.dis
 bool PresentShmStart(SDL_Window* window) {
   PresentShmStop();
   if (testDoors.sharedImage == 1) return false;
+  // Only a window that shows the frame as it is, whose back buffer is then drawn on the image itself.
+  // Elsewhere SDL's surface does the same work: a 3840 x 2160 zoom frame cost 4 % more CPU through ours
+  // (bench_scale, interleaved), though ours waits for the server only before the next write.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  if (width != ScreenWidth || height != ScreenHeight) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -133,9 +141,6 @@ bool PresentShmStart(SDL_Window* window) {
   way.depth = attributes.depth;
   way.completion = XShmGetEventBase(display) + ShmCompletion;
   way.gc = XCreateGC(display, way.window, 0, nullptr);
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSizeInPixels(window, &width, &height);
   if (way.gc == nullptr || !MakeImage(width, height)) {
     PresentShmStop();
     return false;

@@ -1,10 +1,11 @@
-// platform/ only: how the window surface's pixels reach an X11 window without a round trip. An image of
-// the window's size in shared memory is sent with MIT-SHM on SDL's own connection (no second connection,
-// no thread: a lost display ends the game through the one handler of display_loss.cpp), and the server's
-// completion is waited for only before the image is written again, 25 ms later, by when it has long come
-// (SDL's update waits for the server after every present). Not on X11, on a visual that is not 24- or
-// 32-bit TrueColor (or DirectColor) of our 0x00RRGGBB layout, or when the server refuses the memory,
-// SDL's window surface is used instead.
+// platform/ only: on a window that shows the frame as it is (1024 x 768), the window's pixels are an
+// image of our own in shared memory, on which the back buffer itself is drawn (PresentShmLend), so the
+// frame is not held twice. It is sent with MIT-SHM on SDL's own connection (no second connection, no
+// thread: a lost display ends the game through the one handler of display_loss.cpp), and the server's
+// completion is waited for before the image is written again. On a window of another size, not on X11,
+// on a visual that is not 24- or 32-bit TrueColor (or DirectColor) of our 0x00RRGGBB layout, or when the
+// server refuses the memory, SDL's window surface is used instead. A resize after the start keeps the
+// image, made anew at the new size.
 #pragma once
 
 #include <SDL.h>
