@@ -110,8 +110,8 @@ bool PresentShmStart(SDL_Window* window) {
   PresentShmStop();
   if (testDoors.sharedImage == 1) return false;
   // Only a window that shows the frame as it is, whose back buffer is then drawn on the image itself.
-  // Elsewhere SDL's surface does the same work: a 3840 x 2160 zoom frame cost 4 % more CPU through ours
-  // (bench_scale, interleaved), though ours waits for the server only before the next write.
+  // Elsewhere the frame is scaled into the window's pixels either way and SDL's surface does the same
+  // work (a 3840 x 2160 zoom frame measured no cheaper through ours, bench_scale interleaved).
   int width = 0;
   int height = 0;
   SDL_GetWindowSizeInPixels(window, &width, &height);
