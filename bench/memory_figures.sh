@@ -6,8 +6,9 @@
 # For each screen and build: the compose scale k, what the game must hold at k (its pictures at k: the
 # background or the results picture in its place, the mark, the gems and their copies prepared at the
 # cell size, and the font's glyphs (bench/font_bytes.cpp); and its frames: the window's image and the back
-# buffer at k, which at 1024 x 768 is that image), the peak (VmHWM) and private memory in play and on the results screen; then how
-# far the peak grew from the first screen against what the pictures and frames grew.
+# buffer at k, which at 1024 x 768 is that image), the peak (VmHWM) and private memory in play and on
+# the results screen; then how far the peak grew from the first screen against what the pictures and
+# frames grew.
 # Usage: bench/memory_figures.sh [build dir ...]   (default build/release; ROUNDS=3,
 #        SIZES="1024x768 1920x1080 3840x2160"; the first size is the one growth is counted from)
 set -eu
