@@ -1,4 +1,3 @@
-#include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
@@ -7,6 +6,7 @@
 #include "game/screen_layout.h"
 #include "platform/screen/present_shm_internal.h"
 #include "platform/screen/surface.h"
+#include "platform/screen/x11_window_internal.h"
 #include "platform/test_doors_internal.h"
 
 namespace {
@@ -116,15 +116,11 @@ bool PresentShmStart(SDL_Window* window) {
   int height = 0;
   SDL_GetWindowSizeInPixels(window, &width, &height);
   if (width != ScreenWidth || height != ScreenHeight) return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  Display* display = info.info.x11.display;
+  Display* display = nullptr;
+  ::Window xWindow = 0;
   XWindowAttributes attributes{};
-  if (display == nullptr || XShmQueryExtension(display) == False ||
-      XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0) {
+  if (!X11WindowOf(window, display, xWindow) || XShmQueryExtension(display) == False ||
+      XGetWindowAttributes(display, xWindow, &attributes) == 0) {
     return false;
   }
   const Visual* visual = attributes.visual;
@@ -136,7 +132,7 @@ bool PresentShmStart(SDL_Window* window) {
     return false;
   }
   way.display = display;
-  way.window = info.info.x11.window;
+  way.window = xWindow;
   way.visual = attributes.visual;
   way.depth = attributes.depth;
   way.completion = XShmGetEventBase(display) + ShmCompletion;

@@ -5,12 +5,13 @@
 #include "platform/screen/present_filter_internal.h"
 #include "platform/screen/present_internal.h"
 // clang-format off
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include "platform/screen/x11_window_internal.h"
 // clang-format on
 
 namespace {
@@ -118,19 +119,16 @@ void Measure(Tables& tables, int first, int end, int (*sourceOf)(const Letterbox
 
 bool PresentReadBackAndCompare(SDL_Window* window, const Letterbox& box, bool exact, const Surface& expected,
                                ScreenMismatch& mismatch) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  Display* display = info.info.x11.display;
+  Display* display = nullptr;
+  ::Window xWindow = 0;
+  if (!X11WindowOf(window, display, xWindow)) return false;
   // An image of a window that is not viewable is a protocol error, which would end the process.
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0 || attributes.map_state != IsViewable) {
+  if (XGetWindowAttributes(display, xWindow, &attributes) == 0 || attributes.map_state != IsViewable) {
     return false;
   }
   XImage* image = ImageFor(display, box.windowWidth, box.windowHeight);
-  if (image == nullptr || XShmGetImage(display, info.info.x11.window, image, 0, 0, AllPlanes) == 0) return false;
+  if (image == nullptr || XShmGetImage(display, xWindow, image, 0, 0, AllPlanes) == 0) return false;
   mismatch = ScreenMismatch{0, 0, 0, -1, -1, 0, 0};
   const WindowRect& p = box.picture;
   if (expected.Width() != ScreenWidth) {

@@ -10,16 +10,7 @@
 static constexpr Uint32 SurfaceFormat = SDL_PIXELFORMAT_RGB888;
 
 Surface::Surface(int width_, int height_, std::int32_t keyed_)
-    : native(nullptr),
-      width(width_),
-      height(height_),
-      keyed(keyed_ != 0 ? 1 : 0),
-      accessOpen(0),
-      version(0),
-      scaled(nullptr),
-      scaledSource{0, 0, 0, 0},
-      scaledVersion(0),
-      runsVersion(0) {
+    : native(nullptr), width(width_), height(height_), keyed(keyed_ != 0 ? 1 : 0) {
   if (width > 0 && height > 0) native = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SurfaceFormat);
   if (native == nullptr) {
     width = 0;
@@ -32,16 +23,7 @@ Surface::Surface(int width_, int height_, std::int32_t keyed_)
 }
 
 Surface::Surface(SDL_Surface* lent)
-    : native(lent),
-      width(lent != nullptr ? lent->w : 0),
-      height(lent != nullptr ? lent->h : 0),
-      keyed(0),
-      accessOpen(0),
-      version(0),
-      scaled(nullptr),
-      scaledSource{0, 0, 0, 0},
-      scaledVersion(0),
-      runsVersion(0) {
+    : native(lent), width(lent != nullptr ? lent->w : 0), height(lent != nullptr ? lent->h : 0), keyed(0) {
   if (native != nullptr) ++native->refcount;  // the destructor's free gives back only this reference
 }
 

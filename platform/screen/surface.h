@@ -81,14 +81,14 @@ class Surface {
   int width;
   int height;
   std::int32_t keyed;
-  std::int32_t accessOpen;
-  std::uint32_t version;  // counts writable accesses
-  Surface* scaled;
-  SurfaceRect scaledSource;
-  std::uint32_t scaledVersion;
+  std::int32_t accessOpen = 0;
+  std::uint32_t version = 0;  // counts writable accesses
+  Surface* scaled = nullptr;
+  SurfaceRect scaledSource{0, 0, 0, 0};
+  std::uint32_t scaledVersion = 0;
   std::unique_ptr<std::uint16_t[]> runs;    // start, end of each run of pixels that are not the key
   std::unique_ptr<std::int32_t[]> rowRuns;  // first run of each row, and the end
-  std::uint32_t runsVersion;                // the version the runs were found at
+  std::uint32_t runsVersion = 0;            // the version the runs were found at
 };
 
 // A picture as read from a file: BMP of any common depth, read by content (no extension needed)

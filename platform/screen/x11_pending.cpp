@@ -1,9 +1,8 @@
-#include <SDL_syswm.h>
-
 #include <cstdint>
 
 #include "platform/screen/present_shm_internal.h"
 #include "platform/screen/x11_pending_internal.h"
+#include "platform/screen/x11_window_internal.h"
 #include "platform/system/clock.h"
 
 namespace {
@@ -18,12 +17,8 @@ std::uint32_t lastPump = 0;
 }  // namespace
 
 void X11PendingWatch(SDL_Window* window) {
-  display = nullptr;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    display = info.info.x11.display;
-  }
+  ::Window xWindow = 0;
+  if (!X11WindowOf(window, display, xWindow)) display = nullptr;
   lastPump = ClockTicks() - X11PumpAtLeastEvery;  // the first pump is never skipped
 }
 

@@ -182,6 +182,15 @@ class SendTest : public ::testing::TestWithParam<SendCase> {
     WindowClose();
     ScreenUseSharedImage(0);
   }
+  // The pattern drawn on a new back buffer and presented whole.
+  static void ShowPattern(DisplayDevice& device) {
+    device.Create();
+    device.CaptureWindowRects();
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
+    PumpFor(200);
+    device.Present();
+  }
 
   XServer server;
 };
@@ -191,12 +200,7 @@ TEST_P(SendTest, AFrameAndChangesRightAfterItReachTheScreenExactly) {
   EXPECT_EQ(ScreenSharedImageInUse(), row.ownImage) << row.name;
   EXPECT_STREQ(WindowPresentWay(), "surface") << row.name;
   DisplayDevice device;
-  device.Create();
-  device.CaptureWindowRects();
-  for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
-  PumpFor(200);
-  device.Present();
+  ShowPattern(device);
   for (int change = 0; change < 8; ++change) {
     const SurfaceRect r{100 + 90 * change, 100 + 50 * change, 150 + 90 * change, 140 + 50 * change};
     for (int y = r.top; y < r.bottom; ++y)
@@ -224,12 +228,7 @@ TEST_P(SendTest, AFrameAndChangesRightAfterItReachTheScreenExactly) {
 TEST_P(SendTest, AFrameOutlivesTheWindowsResizesAndIsShownAtEachSize) {
   const SendCase& row = GetParam();
   DisplayDevice device;
-  device.Create();
-  device.CaptureWindowRects();
-  for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
-  PumpFor(200);
-  device.Present();
+  ShowPattern(device);
   const auto resize = [this](int width, int height) {
     const std::string command = "DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' windowsize " +
                                 std::to_string(width) + " " + std::to_string(height);
