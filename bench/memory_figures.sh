@@ -34,6 +34,13 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 # (it falls while another program of the same libraries runs); the dirty part is the process's own.
 private_mb() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/smaps_rollup"; }
 dirty_mb() { awk '/^Private_Dirty:/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/smaps_rollup"; }
+# What the resident pages are made of: "own-MB library-MB", the process's own (its heap, its other
+# anonymous pages and the shared images it made) and the pages of library files mapped in. At the end
+# of a run the resident size is the peak (the pictures and frames are held to the last), so this is the
+# peak's make-up; where it is not, the lines below say so.
+own_mb() { awk '/^RssAnon:|^RssShmem:/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/status"; }
+library_mb() { awk '/^RssFile:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+resident_mb() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # A BMP's width x height x 4 bytes (its 32-bit surface), from the 40-byte header's fields.
 surface_bytes() {
@@ -71,7 +78,7 @@ run_reference() {
   stop
 }
 
-# peak-MB private-play-MB private-results-MB dirty-play-MB dirty-results-MB
+# peak-MB private-play-MB private-results-MB dirty-play-MB dirty-results-MB own-MB library-MB resident-MB
 run_game() {
   start_x "$1"
   start_game "$2/app/tessaly"
@@ -83,7 +90,8 @@ run_game() {
   dirty_play=$(dirty_mb "$pid")
   xdotool key q 2>/dev/null
   sleep 2
-  echo "$(peak_mb "$pid") $private_play $(private_mb "$pid") $dirty_play $(dirty_mb "$pid")"
+  echo "$(peak_mb "$pid") $private_play $(private_mb "$pid") $dirty_play $(dirty_mb "$pid")" \
+    "$(own_mb "$pid") $(library_mb "$pid") $(resident_mb "$pid")"
   stop
 }
 
@@ -119,20 +127,27 @@ for size in $sizes; do
     frames=$3
     g="$work/game.$n.$size"
     peak=$(column 1 "$g")
-    if [ "$size" = "${sizes%% *}" ]; then echo "$pictures $frames $peak" >"$work/base.$n"; fi
+    own=$(column 6 "$g")
+    library=$(column 7 "$g")
+    if [ "$size" = "${sizes%% *}" ]; then echo "$pictures $frames $peak $own $library" >"$work/base.$n"; fi
     awk -v b="$b" -v k="$k" -v p="$pictures" -v f="$frames" -v peak="$peak" -v play="$(column 2 "$g")" \
       -v results="$(column 3 "$g")" \
-      -v dplay="$(column 4 "$g")" -v dresults="$(column 5 "$g")" -v ref="$(column 1 "$work/reference.$size")" -v tex="$(column 1 "$work/texture.$size")" -v base="$(cat "$work/base.$n")" 'BEGIN {
+      -v dplay="$(column 4 "$g")" -v dresults="$(column 5 "$g")" -v ref="$(column 1 "$work/reference.$size")" -v tex="$(column 1 "$work/texture.$size")" -v base="$(cat "$work/base.$n")" \
+      -v own="$own" -v library="$library" -v resident="$(column 8 "$g")" 'BEGIN {
       split(base, o, " ")
       printf "  %s\n", b
       printf "    k=%d: pictures at k %6.1f, frames %6.1f; peak %6.1f = %.2f x reference, %.2f x through a texture (<= 2: %s)\n",
         k, p, f, peak, peak / ref, peak / tex, peak / tex <= 2 ? "met" : "MISSED"
       printf "    private in play %6.1f (dirty %.1f), on the results screen %6.1f (dirty %.1f)\n", play, dplay,
         results, dresults
+      printf "    resident at the end %6.1f: its own pages %6.1f, library pages %6.1f%s\n", resident, own, library,
+        resident < peak - 0.2 ? " (below the peak: the make-up is not the peak'"'"'s)" : ""
       if (k > 1 || p != o[1]) {
         held = p + f - o[1] - o[2]
         printf "    from the first screen: peak grew %6.1f, pictures and frames %6.1f (<=: %s)\n",
           peak - o[3], held, peak - o[3] <= held ? "met" : "MISSED"
+        printf "      of it own pages %6.1f (%+.1f beside the pictures and frames), library pages %+.1f\n",
+          own - o[4], own - o[4] - held, library - o[5]
       } }'
   done
 done
