@@ -4,8 +4,7 @@
 #include <cstdio>
 
 #include "display/hud.h"
-#include "game/compose_scale.h"
-#include "game/screen_layout.h"
+#include "platform/screen/screen.h"
 #include "platform/screen/text.h"
 
 int main(int argc, char** argv) {
@@ -15,10 +14,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "font_bytes: %s is not WIDTHxHEIGHT\n", argv[i]);
       return 2;
     }
-    // The letterbox scale is the smaller of the two sides' ratios.
-    const bool byWidth = static_cast<unsigned long long>(width) * ScreenHeight <=
-                         static_cast<unsigned long long>(height) * ScreenWidth;
-    const int k = byWidth ? ComposeScaleFor(width, ScreenWidth) : ComposeScaleFor(height, ScreenHeight);
+    const int k = ScreenComposeScaleFor(static_cast<int>(width), static_cast<int>(height));
     HudFont font;
     font.SetScale(k);
     if (font.font == nullptr) {

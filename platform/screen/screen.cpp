@@ -40,6 +40,10 @@ int ScreenComposeScale() {
   int width = 0;
   int height = 0;
   if (!WindowSizeInPixels(width, height)) return 1;
+  return ScreenComposeScaleFor(width, height);
+}
+
+int ScreenComposeScaleFor(int width, int height) {
   Letterbox box{};
   if (!LetterboxFor(width, height, box)) return 1;
   return ComposeScaleFor(box.scaleNumber, box.scaleUnit);

@@ -29,6 +29,8 @@ void ScreenPresentDrawnInBands(const Surface& frame, const SurfaceRect& changed,
 void ScreenRepaintExposed(const Surface& frame);
 // The compose scale k for the open window's letterbox scale (game/compose_scale.h); 1 without a window.
 int ScreenComposeScale();
+// The same for a window of width x height pixels; 1 for one too small to show the picture.
+int ScreenComposeScaleFor(int width, int height);
 
 // The check mode's look at the window: what the display server holds for it, window pixel by window
 // pixel, against expected (the frame at its k) scaled by the letterbox and its black bars: at 1x by the
