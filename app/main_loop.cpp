@@ -167,14 +167,13 @@ void KeepScoreOfLostGame() {
 }  // namespace
 
 int RunGame(std::int32_t window) {
-  // Made before the introductory box, not after it: looking the face up and drawing its glyphs takes
-  // about 30 ms that the player would otherwise wait for the first frame. Deleted after the results.
-  HudFont font;
-  if (!StartUp(window)) {
+  // Drawn by StartUp before the introductory box, at the window's compose scale; deleted after the results.
+  HudFont font(0);
+  if (!StartUp(window, font)) {
     ShutDown();
     return 1;
   }
-  font.SetScale(displayDevice.scale);  // at a compose scale above 1, the font again at k times its size
+  font.SetScale(displayDevice.scale);  // drawn again only where the window came out another size than planned
   ProcessReleaseFreedMemory();  // start-up's temporaries are freed: nothing is allocated from here on
   {
     displayDevice.CaptureWindowRects();

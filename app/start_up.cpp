@@ -10,6 +10,7 @@
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
+#include "display/hud.h"
 #include "display/picture_file.h"
 #include "display/selection_mark.h"
 #include "game/board.h"
@@ -40,7 +41,7 @@ void Destroy(Object*& object) {
 
 }  // namespace
 
-bool StartUp(std::int32_t window) {
+bool StartUp(std::int32_t window, HudFont& font) {
   IdentitySet(TESSALY_NAME, GameName);
   const MusicSource source = ReadMusicSource();
   static IntroductionText introduction;  // 12 kB: kept off the stack
@@ -48,6 +49,11 @@ bool StartUp(std::int32_t window) {
   // The display's libraries are loaded and connected while the player reads the box (about 25 ms
   // less to the first frame); no display is reported when the window cannot open.
   WindowConnect();
+  // So is the font, at the compose scale of the window to come: looking the face up and drawing its
+  // glyphs takes 30 ms at 1x and 50 ms at 3x that the player would otherwise wait for the first frame,
+  // and a large desktop's font is not first drawn at 1x and freed.
+  int width = 0, height = 0;
+  font.SetScale(WindowPlannedSize(window, width, height) ? ScreenComposeScaleFor(width, height) : 1);
   MessageBoxWarning(IntroductionTitle, introduction.text);
 
   if (!WindowOpen(WindowTitle, window, GameFilePath(GameFile::Icon))) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class HudFont;
+
 // The game window's title: the desktop shows it, and the tests find the window by it.
 inline constexpr const char* WindowTitle = "Quillmark Tessaly";
 
@@ -11,5 +13,6 @@ inline constexpr const char* WindowTitle = "Quillmark Tessaly";
 // missing, or one of the five objects could not be made (each said on standard error).
 // window: 1 for a window of its own (1024 x 768 at start, resizable) instead of the whole screen. ShutDown is due
 // either way and ends whatever was made.
-bool StartUp(std::int32_t window);
+// font is drawn, before the box, at the compose scale the window is to have.
+bool StartUp(std::int32_t window, HudFont& font);
 int ShutDown();

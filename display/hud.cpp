@@ -32,7 +32,7 @@ void HudLine(const TextContext& context, int k, int y, const char* text, int len
 
 }  // namespace
 
-HudFont::HudFont() : font(FontCreate("Courier New", HudCellHeight, HudWeight)) {}
+HudFont::HudFont(int k) : font(nullptr), scale(0) { SetScale(k); }
 
 HudFont::~HudFont() { FontDelete(font); }
 

@@ -16,7 +16,8 @@ class Font;
 // At a compose scale k above 1 it is made again once, at k times its cell height.
 class HudFont {
  public:
-  HudFont();
+  // The font at compose scale k (cell height 60 k); with k = 0 none until SetScale.
+  explicit HudFont(int k = 1);
   ~HudFont();
   HudFont(const HudFont&) = delete;
   HudFont& operator=(const HudFont&) = delete;
@@ -25,7 +26,7 @@ class HudFont {
   void SetScale(int k);
 
   Font* font;  // null when no font at all was found: text is then left out
-  int scale = 1;
+  int scale;
 };
 
 struct HudValues {

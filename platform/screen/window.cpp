@@ -168,6 +168,19 @@ void SetIcon(SDL_Window* window, const char* file) {
   delete icon;
 }
 
+// Full screen in the desktop's own terms (_NET_WM_STATE_FULLSCREEN), so that a window manager keeps it
+// above its panels; made on the desktop's place and size, which is where it stays on an X server with no
+// window manager to act on the state. The window of --window is the player's to resize, maximise or make
+// full screen: the present letterboxes into whatever size it is given.
+SDL_Rect PlannedPlace(std::int32_t windowed) {
+  if (windowed != 0) return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
+  SDL_Rect place{0, 0, ScreenWidth, ScreenHeight};
+  if (SDL_GetDisplayBounds(0, &place) != 0 || place.w <= 0 || place.h <= 0) {
+    place = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+  }
+  return place;
+}
+
 }  // namespace
 
 VideoDriver WindowVideoDriver() {
@@ -190,6 +203,14 @@ void WindowCollectEventsOncePerFrame() {
   PumpSystem();
 }
 
+bool WindowPlannedSize(std::int32_t windowed, int& width, int& height) {
+  if (state.videoStarted == 0) return false;
+  const SDL_Rect place = PlannedPlace(windowed);
+  width = place.w;
+  height = place.h;
+  return true;
+}
+
 bool WindowConnect() {
   if (state.videoStarted != 0) return true;
   // The end signals are ours (platform/process.h): SDL's handlers would hold a SIGTERM back while the
@@ -209,15 +230,7 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
     return false;
   }
   displayReached = 1;
-  // Full screen in the desktop's own terms (_NET_WM_STATE_FULLSCREEN), so that a window manager keeps
-  // it above its panels; made on the desktop's place and size, which is where it stays on an X server
-  // with no window manager to act on the state. The window of --window is the player's to resize,
-  // maximise or make full screen: the present letterboxes into whatever size it is given.
-  SDL_Rect place{0, 0, ScreenWidth, ScreenHeight};
-  if (SDL_GetDisplayBounds(0, &place) != 0 || place.w <= 0 || place.h <= 0) {
-    place = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
-  }
-  if (windowed != 0) place = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
+  const SDL_Rect place = PlannedPlace(windowed);
   const Uint32 flags = windowed != 0 ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
   state.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);

@@ -48,6 +48,9 @@ bool WindowDisplayReached();
 // Connects to the display ahead of WindowOpen (while the introductory box is up), so that the window
 // opens sooner once the box is closed; false when there is no display. Undone by WindowClose.
 bool WindowConnect();
+// After WindowConnect: the size in pixels WindowOpen with windowed would make the window, the desktop's
+// or 1024 x 768. A window manager may still give it another; false when not connected.
+bool WindowPlannedSize(std::int32_t windowed, int& width, int& height);
 // Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
 void WindowClose();
 bool WindowIsOpen();

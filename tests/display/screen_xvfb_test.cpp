@@ -426,6 +426,20 @@ TEST_P(LargeDesktopTest, TheKTimesFrameIsShownFilteredAndSoIsASmallChange) {
   device.Release();
 }
 
+// The font is drawn before the window opens, at the k of the size planned for the window: the window
+// made is that size, so the font is not drawn again; a window of its own is planned at 1x.
+TEST_P(LargeDesktopTest, TheKPlannedBeforeTheWindowIsTheKItGets) {
+  const LargeDesktop& d = GetParam();
+  int width = 0, height = 0;
+  ASSERT_TRUE(WindowPlannedSize(0, width, height));
+  EXPECT_EQ(width, d.width);
+  EXPECT_EQ(height, d.height);
+  EXPECT_EQ(ScreenComposeScaleFor(width, height), d.k);
+  EXPECT_EQ(ScreenComposeScale(), d.k) << "the window made";
+  ASSERT_TRUE(WindowPlannedSize(1, width, height));
+  EXPECT_EQ(ScreenComposeScaleFor(width, height), 1) << width << " x " << height;
+}
+
 TEST_P(LargeDesktopTest, ClicksBesideACellsEdgeActOnTheCellShown) {
   const LargeDesktop& d = GetParam();
   DisplayDevice device;
