@@ -11,9 +11,9 @@
 class DisplayDevice;
 class Font;
 
-// "Courier New" (resolved to its metric twin), cell height 60, heavy, anti-aliased. Made once by the main
-// loop before start-up (while the introductory box is up), serves the results screen too, deleted after it.
-// At a compose scale k above 1 it is made again once, at k times its cell height.
+// "Courier New" (resolved to its metric twin), cell height 60 k at compose scale k, heavy, anti-aliased.
+// Drawn by start-up before the introductory box at the k of the window to come, serves the results screen
+// too, deleted after it; drawn again only if the window comes out at another k.
 class HudFont {
  public:
   // The font at compose scale k (cell height 60 k); with k = 0 none until SetScale.
