@@ -67,13 +67,13 @@ bool StartUp(std::int32_t window, HudFont& font) {
   const int missingBefore = PictureMissingCount();
 
   gemSprites = new (std::nothrow) GemSprites(displayDevice);
-  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePathAt(GameFile::Background, k).text);
+  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFile::Background);
   board = new (std::nothrow) Board;
   if (board != nullptr) board->Clear();
   selectionMark = new (std::nothrow) SelectionMark(displayDevice);
   // A whole frame kept through the game only for its end: loaded by the results screen.
   resultsPicture = new (std::nothrow)
-      FullScreenPicture(displayDevice, GameFilePathAt(GameFile::Results, k).text, PictureLoading::WhenShown);
+      FullScreenPicture(displayDevice, GameFile::Results, PictureLoading::WhenShown);
 
   // New gems are seeded from the game's own clock, so a test's virtual time gives
   // the same boards at every run.
