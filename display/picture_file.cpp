@@ -14,7 +14,8 @@ bool largeSetWarned = false;
 Surface* LargeLoad(GameFile file) {
   const GameFileRow& row = GameFileOf(file);
   if (row.scales != GameFileScales::LargeSet) return nullptr;
-  const char* path = GameFilePathIn(file, GameFileSet::Large).text;
+  const GameFilePathText largePath = GameFilePathIn(file, GameFileSet::Large);
+  const char* path = largePath.text;
   Surface* large = PngLoad(path, GameFileKeyed(file) ? 1 : 0);
   if (large != nullptr && large->Width() == LayoutAt(row.width, GameFileLargeScale) &&
       large->Height() == LayoutAt(row.height, GameFileLargeScale)) {

@@ -94,12 +94,6 @@ std::uint32_t FromCoverage(std::uint32_t p) {
 
 }  // namespace
 
-ResampleFilter ResampleFilterFor(int sourceSide, int side) {
-  // Measured against the art drawn at each size (bench/bench_resample): see the choice's commit.
-  if (side < sourceSide) return ResampleFilter{ResampleKernel::Impulse, ResampleKernel::Lanczos3};
-  return ResampleFilter{ResampleKernel::Cubic, ResampleKernel::Impulse};
-}
-
 Surface* SurfaceResampleWith(const Surface& source, int width, int height, ResampleFilter across,
                              ResampleFilter down) {
   if (!source.HasPixels() || !SizeFits(width, height)) return nullptr;
@@ -157,6 +151,5 @@ Surface* SurfaceResampleWith(const Surface& source, int width, int height, Resam
 }
 
 Surface* SurfaceResample(const Surface& source, int width, int height) {
-  return SurfaceResampleWith(source, width, height, ResampleFilterFor(source.Width(), width),
-                             ResampleFilterFor(source.Height(), height));
+  return SurfaceResampleWith(source, width, height, ResampleChosenFilter, ResampleChosenFilter);
 }

@@ -12,8 +12,11 @@ struct ResampleFilter {
   ResampleKernel sample;
 };
 
-// The filters SurfaceResample takes: one for making smaller, one for making larger, per direction.
-ResampleFilter ResampleFilterFor(int sourceSide, int side);
+// The filter SurfaceResample takes, both ways and in both directions: of those bench/bench_resample likens to
+// the drawing at each size, the box read through a box comes closest, from the large set (0.45 to 0.85 mean
+// difference a channel, Lanczos-3 0.75 to 3.2) and from the 1x set: the drawing's own edges are area
+// coverage, which the sharper kernels overshoot. It is also the cheapest, with the fewest taps.
+inline constexpr ResampleFilter ResampleChosenFilter{ResampleKernel::Box, ResampleKernel::Box};
 
 // SurfaceResample with the given filters for each direction.
 Surface* SurfaceResampleWith(const Surface& source, int width, int height, ResampleFilter across,

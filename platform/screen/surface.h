@@ -127,8 +127,8 @@ Surface* PngLoad(const char* file, std::int32_t keyed);
 // The largest picture a resample makes: a full screen of 7680 x 4320, 133 MB.
 inline constexpr int SurfaceResampleLargestSide = 8192;
 inline constexpr std::int64_t SurfaceResampleLargestPixels = 7680 * 4320;
-// source resampled to width x height with pixman's separable convolution filters (Lanczos-3 to make smaller,
-// cubic to make larger; platform/screen/bitmap_resample.cpp), keyed as the source. A flat area keeps its
+// source resampled to width x height with pixman's separable convolution filter (a box read through a box,
+// platform/screen/bitmap_resample.cpp), keyed as the source. A flat area keeps its
 // colour exactly. A keyed source is filtered as coverage: a pixel is the key exactly where every source pixel
 // the filter reads for it is the key, and no other pixel is 0xFFFFFF. Null when either size is empty or
 // beyond the largest, or memory runs out.

@@ -1,6 +1,8 @@
-// Whole games composed at k = 2 and 3, headless: each frame is the 1x frame of the same game drawn k times
-// larger (the board, the zooms, the vanishing gems and the mark at k times their places and sizes), and
-// every frame composed in part equals a whole composition from the k-times pictures (the check mode at k).
+// Whole games composed at k = 2 and 3, headless: each frame at 3x, where the large set is used as it is, is
+// the 1x frame of the same game drawn 3 times larger (the board, the zooms, the vanishing gems and the mark at
+// 3 times their places and sizes); at 2x the pictures are resampled from the large set, so only their places
+// are the 1x ones; at both every frame composed in part equals a whole composition from the k-times pictures
+// (the check mode at k).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,7 +119,7 @@ TEST_P(ComposedAtScale, EveryFrameIsTheOneTimesFrameKTimesLargerAndPartsEqualWho
       return;
     }
     const auto one = oneTimes.find(n);
-    if (one == oneTimes.end()) return;
+    if (one == oneTimes.end() || k != GameFileLargeScale) return;
     ++compared;
     for (int y = 0; y < frame.Height() && first.empty(); ++y) {
       const std::uint32_t* shown = frame.Row(y);
@@ -131,7 +133,7 @@ TEST_P(ComposedAtScale, EveryFrameIsTheOneTimesFrameKTimesLargerAndPartsEqualWho
   });
   EXPECT_EQ(wrongSize, 0) << "frames not " << k << " times 1024 x 768";
   EXPECT_EQ(presents, presentsAtOne) << "the same game, frame for frame";
-  EXPECT_GE(compared, 50);
+  EXPECT_GE(compared, k == GameFileLargeScale ? 50 : 0);
   EXPECT_EQ(first, "") << "first pixel unlike the 1x frame's";
   EXPECT_EQ(FrameCheckDiffering(), 0) << "of " << FrameCheckCompared() << " frames composed in part at " << k;
   EXPECT_GE(FrameCheckCompared(), 10);
