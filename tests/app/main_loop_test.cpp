@@ -232,6 +232,50 @@ TEST_F(WholeGame, SwapWithoutMatchIsUndone) {
   EXPECT_EQ(gameState.clearedCount, 0);
 }
 
+// A non-matching exchange far (three cells or more) from both cells of `first`: no line through its
+// cells can reach a cell `first` moved. False when the board has none.
+bool FindFarMoveWithoutMatch(const Board& on, const Move& first, Move& move) {
+  const auto far = [&](int column, int row) {
+    const auto apart = [&](int c, int r) { return std::abs(c - column) + std::abs(r - row) >= 3; };
+    return apart(first.column, first.row) && apart(first.toColumn, first.toRow);
+  };
+  for (int start = 0; start < CellCount; ++start) {
+    if (!FindMove(on, false, move, start)) return false;
+    if (far(move.column, move.row) && far(move.toColumn, move.toRow)) return true;
+  }
+  return false;
+}
+
+// Two exchanges in one pump: the first makes a line, the second none of its own. The pump takes both
+// before any gem vanishes (the order of input and animation), and the second is swapped back although
+// the first's line still stands when it is made.
+TEST_F(WholeGame, TwoExchangesInOnePumpKeepOnlyTheOneThatMakesALine) {
+  Board before{}, seen{};
+  Move first{}, second{};
+  int injectedAt = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == ZoomFrames + 1) {
+      before = *board;
+      ASSERT_TRUE(FindMove(before, true, first));
+      ASSERT_TRUE(FindFarMoveWithoutMatch(before, first, second));
+      WindowInjectMessage(LeftUpOnCell(first.column, first.row));
+      WindowInjectMessage(LeftUpOnCell(first.toColumn, first.toRow));
+      WindowInjectMessage(LeftUpOnCell(second.column, second.row));
+      WindowInjectMessage(LeftUpOnCell(second.toColumn, second.toRow));
+      injectedAt = n;
+    } else if (injectedAt != 0 && n == injectedAt + 1) {  // the first vanishing frame
+      seen = *board;
+      WindowInjectMessage(KeyUp(KeyQ));
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  ASSERT_NE(injectedAt, 0);
+  Board expected = before;
+  expected.Swap(first.column, first.row, first.toColumn, first.toRow);
+  for (int i = 0; i < CellCount; ++i) EXPECT_EQ(seen.cells[i], expected.cells[i]) << "cell " << i;
+  EXPECT_GT(gameState.score, 0) << "the first exchange's line vanished and scored";
+}
+
 TEST_F(WholeGame, BoardWithoutMoveIsReplacedWithNothingElseChanged) {
   int replacedFrom = 0, ordinaryAfter = 0;
   onPresent = [&](int n, const Surface& frame) {
