@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "app/game_objects.h"
@@ -61,6 +62,11 @@ class BoardFacts {
 
 BoardFacts boardFacts;
 
+// flag: the board is one dealt to the player. Until the opening zoom deals the first, the start-up's
+// cleared board stands, all of one kind: a line everywhere that no move made. Read by the display-loss
+// callback, which may run on the watch's thread.
+std::atomic<std::int32_t> boardDealt{0};
+
 HudText HudNow() {
   return HudTextOf(HudValues{gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar});
 }
@@ -110,6 +116,7 @@ void ReplaceBoard(const HudFont& font) {
     step = StepDown(step, pacer.Pause(), 1);
   }
   board->Generate();
+  boardDealt.store(1);
   for (unsigned step = 0; step < ZoomSteps;) {
     Show(font, FrameSceneZoomed(*board, step, HudNow()));
     const unsigned advance = pacer.Pause();
@@ -156,11 +163,12 @@ void RunFrame(const HudFont& font) {
 
 // The display went away, or froze, in the middle of a game: the cascade under way, which needs no display,
 // is played out and scored on copies (this may run on the watch's thread while the game's is stuck in a
-// call to the display), and the score is kept as the results screen keeps it.
+// call to the display), and the score is kept as the results screen keeps it. Only a dealt board's
+// lines are the player's: before the first deal nothing was scored, and nothing is kept.
 void KeepScoreOfLostGame() {
   GameState state = gameState;
   Board played = *board;
-  state.ResolveCascade(played, VanishingSizes * AnimationPause);
+  if (boardDealt.load() != 0) state.ResolveCascade(played, VanishingSizes * AnimationPause);
   KeepBestScore(state.score, state.level);
 }
 
@@ -179,6 +187,7 @@ int RunGame(std::int32_t window) {
     displayDevice.CaptureWindowRects();
     painter.Forget();
     gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
+    boardDealt.store(0);  // StartUp cleared the board
     DisplayLossSetCallback(KeepScoreOfLostGame);
     while (gameState.quitRequested == 0) RunFrame(font);
     WindowStopTimer(gameTimer);

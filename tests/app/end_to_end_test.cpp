@@ -430,6 +430,26 @@ TEST_P(CascadeEnds, WhileGemsVanishTheMoveStillScores) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CascadeEnds, ::testing::ValuesIn(EndsWhileGemsVanish), RowName<DisplayEnd>);
 
+// The same ends 0.4 s after the introductory box closed, before any move, while the opening zoom still
+// grows the start-up's cleared board away: nothing was scored, and "result" stays empty.
+class EarlyEnds : public EndToEnd, public ::testing::WithParamInterface<DisplayEnd> {};
+
+TEST_P(EarlyEnds, BeforeAnyMoveKeepNothing) {
+  const DisplayEnd& row = GetParam();
+  folder.Write("result", "");
+  StartGame([this] { SayIntoFile(); });
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  std::this_thread::sleep_for(400ms);
+  row.end(server, game.pid, "");
+  EXPECT_EQ(game.WaitForExit(30s), row.status);
+  if (server.pid > 0) kill(server.pid, SIGCONT);
+  EXPECT_EQ(folder.Read("result"), "") << "points nobody scored";
+  EXPECT_NE(folder.Read("said").find(row.said), std::string::npos) << folder.Read("said");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EarlyEnds, ::testing::Values(EndsWhileGemsVanish[0], EndsWhileGemsVanish[2]),
+                         RowName<DisplayEnd>);
+
 // Standard error closed, or a pipe nobody reads, while libraries have much to say (the music's warnings):
 // the game plays and ends as always.
 struct ClosedError {

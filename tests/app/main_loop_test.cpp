@@ -420,6 +420,44 @@ TEST_F(WholeGame, AFrozenDisplayDuringACascadeStillKeepsItsPointsOnAnEndSignal) 
   EXPECT_GT(ReadLeadingInteger(folder.Read("result").c_str()), 0) << folder.Read("result");
 }
 
+// The display freezes before the player has made a move (the present never returns) and an end signal
+// comes: the watch keeps what the player scored, which is nothing, so "result" stays empty. During the
+// first half of the opening zoom the board is still the start-up's cleared one, all of one kind, which
+// no move made.
+struct EarlyLoss {
+  const char* name;
+  int present;  // the one that freezes
+};
+
+const EarlyLoss earlyLosses[] = {
+    {"WhileTheClearedBoardGrows", 10},
+    {"WhileTheNewBoardShrinks", 150},
+};
+
+class LostBeforeAnyMove : public WholeGame, public ::testing::WithParamInterface<EarlyLoss> {};
+
+TEST_P(LostBeforeAnyMove, KeepsNothing) {
+  folder.Write("result", "");
+  const int frozenAt = GetParam().present;
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child plays in this very folder; ctest runs each test alone
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        onPresent = [&](int n, const Surface&) {
+          if (n != frozenAt) return;
+          raise(SIGTERM);
+          alarm(20);  // a game that never ends dies by SIGALRM instead of hanging the test
+          for (;;) pause();
+        };
+        RunGame();
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(1), "the display does not answer; the game ends");
+  EXPECT_EQ(folder.Read("result"), "") << "points nobody scored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LostBeforeAnyMove, ::testing::ValuesIn(earlyLosses), RowName<LostBeforeAnyMove::ParamType>);
+
 // The results picture is a whole frame of memory the game does not need until its end: it is checked at
 // start-up (tests/install: a missing one stops the game) and read only for the results screen, which
 // shows it (a file gone since then leaves that screen black, and the score is kept all the same).
