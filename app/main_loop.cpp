@@ -105,19 +105,23 @@ unsigned StepDown(unsigned step, unsigned advance, unsigned last) {
   return step > last + advance ? step - advance : (step == last ? last - 1 : last);
 }
 
+// After an end signal the game ends within 2 s of it: an animation under way stops where it is (a zoom
+// lasts 2 s, a cascade 0.75 s a step), its board and score made as they would have been without frames.
+bool EndSignalCame() { return ProcessEndSignalCount() != 0; }
+
 // The old board grows out of sight, a new one is made and shrinks into place;
 // the time bar stands still meanwhile.
 void ReplaceBoard(const HudFont& font) {
   gameState.regenerateRequested = 0;
   WindowStopTimer(gameTimer);
   AnimationPacer pacer;
-  for (unsigned step = ZoomSteps; step >= 1;) {
+  for (unsigned step = ZoomSteps; step >= 1 && !EndSignalCame();) {
     Show(font, FrameSceneZoomed(*board, step, HudNow()));
     step = StepDown(step, pacer.Pause(), 1);
   }
   board->Generate();
   boardDealt.store(1);
-  for (unsigned step = 0; step < ZoomSteps;) {
+  for (unsigned step = 0; step < ZoomSteps && !EndSignalCame();) {
     Show(font, FrameSceneZoomed(*board, step, HudNow()));
     const unsigned advance = pacer.Pause();
     step = step + 1 == ZoomSteps ? ZoomSteps : std::min(step + advance, ZoomSteps - 1);
@@ -130,7 +134,7 @@ void ReplaceBoard(const HudFont& font) {
 void RunCascadeStep(const HudFont& font) {
   WindowStopTimer(gameTimer);
   AnimationPacer pacer;
-  for (unsigned size = VanishingSizes; size >= 1;) {
+  for (unsigned size = VanishingSizes; size >= 1 && !EndSignalCame();) {
     Show(font, FrameSceneVanishing(*board, static_cast<int>(size), HudNow()));
     size = StepDown(size, pacer.Pause(), 1);
   }
@@ -152,8 +156,11 @@ void RunFrame(const HudFont& font) {
   Audio::Update();
 
   gameState.BeginCascade();
-  while (boardFacts.CountMatches(*board) != 0) RunCascadeStep(font);
-  gameState.EndCascade();
+  while (boardFacts.CountMatches(*board) != 0 && !EndSignalCame()) RunCascadeStep(font);
+  // An end signal stopped the cascade: its other steps are played out without frames (each refill
+  // seeded a step apart, as the frames would have left them), and it ends there.
+  if (boardFacts.CountMatches(*board) != 0) gameState.ResolveCascade(*board, VanishingSizes * AnimationPause);
+  else gameState.EndCascade();
   // The frame's end, after a cascade too: its numbers are drawn over a restored box, so old and new
   // numbers never stand one over the other.
   Show(font, FrameSceneStill(*board, gameState.selection.column, gameState.selection.row, HudNow()));

@@ -391,6 +391,85 @@ TEST_F(WholeGame, CloseRequestEndsTheGameLikeQ) {
   EXPECT_EQ(lastFramePixel, play::ResultsColor);
 }
 
+// How a game ends by an end signal (SIGTERM, as a logout sends it) against a close through the window:
+// the close shows the results for their 10 s; one signal ends the game within 2 s of it, the score kept
+// and the results shown for what is left of that; a second one ends the results at once. Each signal is
+// raised at a present, on the clock the game keeps.
+constexpr int AtTheResults = -1;  // the present that shows the results screen
+
+struct SignalEnd {
+  const char* name;
+  int scoringMoveAt;   // a present, or 0 for none
+  int closeAt;         // a close through the window (the window's close, as Q does)
+  int firstSignalAt;   // 0: none
+  int secondSignalAt;  // 0: none
+  std::uint32_t resultsAtLeast, resultsAtMost;  // ms from the results screen's present to the end
+};
+
+const SignalEnd signalEnds[] = {
+    {"CloseThroughTheWindow", 0, ZoomFrames + 5, 0, 0, 10000, 10000},
+    {"SignalInPlay", 0, 0, ZoomFrames + 5, 0, 1, 2000},
+    {"SignalDuringTheOpeningZoom", 0, 0, 50, 0, 1, 2000},
+    {"SignalWhileGemsVanish", ZoomFrames + 1, 0, ZoomFrames + 11, 0, 1, 2000},
+    {"SignalAsTheResultsShow", 0, ZoomFrames + 5, AtTheResults, 0, 1, 2000},
+    {"SecondSignalAsTheResultsShow", 0, 0, ZoomFrames + 5, AtTheResults, 0, 0},
+};
+
+class EndSignalEnd : public WholeGame, public ::testing::WithParamInterface<SignalEnd> {
+ protected:
+  void TearDown() override {
+    // The watch looks for the kept score every 20 ms: a next game's callback set sooner would be taken for
+    // one that never answered.
+    usleep(100000);
+    WholeGame::TearDown();
+  }
+};
+
+TEST_P(EndSignalEnd, EndsWithinItsBound) {
+  const SignalEnd& row = GetParam();
+  folder.Write("result", "");
+  ProcessPrepare();
+  std::uint32_t signalledAt = 0, resultsAt = 0;
+  bool resultsShown = false;
+  onPresent = [&](int n, const Surface& frame) {
+    const bool results = !resultsShown && frame.Pixel(5, 5) == play::ResultsColor;
+    if (results) {
+      resultsShown = true;
+      resultsAt = ClockTicks();
+    }
+    const auto due = [&](int at) { return at == AtTheResults ? results : n == at; };
+    if (n == row.scoringMoveAt) {
+      Move move;
+      ASSERT_TRUE(FindMove(*board, true, move));
+      WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+      WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+    }
+    if (n == row.closeAt) WindowInjectMessage({MessageKind::Close, 0, 0, 0, 0});
+    if (due(row.firstSignalAt)) {
+      if (row.scoringMoveAt != 0) {
+        EXPECT_NE(board->CountMatches(), 0) << "the signal came after the cascade";
+      }
+      signalledAt = ClockTicks();
+      raise(SIGTERM);
+    }
+    if (due(row.secondSignalAt)) raise(SIGTERM);
+  };
+  EXPECT_EQ(RunGame(), 0);
+  const std::uint32_t endedAt = ClockTicks();
+  ASSERT_TRUE(resultsShown);
+  EXPECT_GE(endedAt - resultsAt, row.resultsAtLeast);
+  EXPECT_LE(endedAt - resultsAt, row.resultsAtMost);
+  if (row.firstSignalAt != 0) {
+    EXPECT_LE(endedAt - signalledAt, 2000u) << "from the signal to the end";
+  }
+  if (row.scoringMoveAt != 0) {
+    EXPECT_GT(gameState.score, 0) << "the whole cascade scored";
+  }
+  EXPECT_EQ(folder.Read("result"), gameState.score > 0 ? std::to_string(gameState.score) + " (Level 1)" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndSignalEnd, ::testing::ValuesIn(signalEnds), RowName<EndSignalEnd::ParamType>);
+
 // The display freezes while a scoring move's gems vanish (the present never returns, as in a call to a
 // stopped X server) and an end signal comes: within the bound the watch plays the cascade out on the
 // side, keeps its points and ends the game.
