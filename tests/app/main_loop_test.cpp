@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "app/game_objects.h"
@@ -415,6 +417,8 @@ const SignalEnd signalEnds[] = {
     {"SecondSignalAsTheResultsShow", 0, 0, ZoomFrames + 5, AtTheResults, 0, 0},
 };
 
+void PrintTo(const SignalEnd& row, std::ostream* out) { *out << row.name; }
+
 class EndSignalEnd : public WholeGame, public ::testing::WithParamInterface<SignalEnd> {
  protected:
   void TearDown() override {
@@ -499,6 +503,37 @@ TEST_F(WholeGame, AFrozenDisplayDuringACascadeStillKeepsItsPointsOnAnEndSignal) 
   EXPECT_GT(ReadLeadingInteger(folder.Read("result").c_str()), 0) << folder.Read("result");
 }
 
+// The same freeze with a second end signal 0.1 s after the first: the player insists, and the watch
+// keeps the points and ends the game at once instead of waiting out its bound for an answer.
+TEST_F(WholeGame, AFrozenDisplayEndsAtASecondEndSignal) {
+  folder.Write("result", "-1 (Level 1)");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        onPresent = [&](int n, const Surface&) {
+          if (n == ZoomFrames + 1) {
+            Move move;
+            if (!FindMove(*board, true, move)) _exit(3);
+            WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+            WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+          } else if (n == ZoomFrames + 1 + 10) {
+            raise(SIGTERM);
+            usleep(100000);
+            raise(SIGTERM);
+            alarm(20);
+            for (;;) pause();
+          }
+        };
+        RunGame();
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(1), "the display does not answer; the game ends");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "the watch's bound is 6 s";
+  EXPECT_GT(ReadLeadingInteger(folder.Read("result").c_str()), 0) << folder.Read("result");
+}
+
 // The display freezes before the player has made a move (the present never returns) and an end signal
 // comes: the watch keeps what the player scored, which is nothing, so "result" stays empty. During the
 // first half of the opening zoom the board is still the start-up's cleared one, all of one kind, which
@@ -512,6 +547,8 @@ const EarlyLoss earlyLosses[] = {
     {"WhileTheClearedBoardGrows", 10},
     {"WhileTheNewBoardShrinks", 150},
 };
+
+void PrintTo(const EarlyLoss& row, std::ostream* out) { *out << row.name; }
 
 class LostBeforeAnyMove : public WholeGame, public ::testing::WithParamInterface<EarlyLoss> {};
 
