@@ -159,8 +159,11 @@ void RunFrame(const HudFont& font) {
   while (boardFacts.CountMatches(*board) != 0 && !EndSignalCame()) RunCascadeStep(font);
   // An end signal stopped the cascade: its other steps are played out without frames (each refill
   // seeded a step apart, as the frames would have left them), and it ends there.
-  if (boardFacts.CountMatches(*board) != 0) gameState.ResolveCascade(*board, VanishingSizes * AnimationPause);
-  else gameState.EndCascade();
+  if (boardFacts.CountMatches(*board) != 0) {
+    gameState.ResolveCascade(*board, VanishingSizes * AnimationPause);
+  } else {
+    gameState.EndCascade();
+  }
   // The frame's end, after a cascade too: its numbers are drawn over a restored box, so old and new
   // numbers never stand one over the other.
   Show(font, FrameSceneStill(*board, gameState.selection.column, gameState.selection.row, HudNow()));

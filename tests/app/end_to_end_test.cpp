@@ -251,9 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, EndSignal, ::testing::ValuesIn(EarlySignals), Row
 // a second's slack (0.5 s for "at once") for a loaded machine.
 struct LateSignal {
   const char* name;
-  bool scoringMove;     // made 0.15 s before the signal, while its gems vanish
-  bool resultsFirst;    // Q, and the results screen shown for a second, before the signal
-  bool second;          // another signal 0.1 s after the first
+  bool scoringMove;   // made 0.15 s before the signal, while its gems vanish
+  bool resultsFirst;  // Q, and the results screen shown for a second, before the signal
+  bool second;        // another signal 0.1 s after the first
 };
 
 void PrintTo(const LateSignal& row, std::ostream* out) { *out << row.name; }

@@ -405,7 +405,8 @@ struct SignalEnd {
   int closeAt;         // a close through the window (the window's close, as Q does)
   int firstSignalAt;   // 0: none
   int secondSignalAt;  // 0: none
-  std::uint32_t resultsAtLeast, resultsAtMost;  // ms from the results screen's present to the end
+  // ms from the results screen's present to the end
+  std::uint32_t resultsAtLeast, resultsAtMost;
 };
 
 const SignalEnd signalEnds[] = {
@@ -572,7 +573,8 @@ TEST_P(LostBeforeAnyMove, KeepsNothing) {
   EXPECT_EQ(folder.Read("result"), "") << "points nobody scored";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LostBeforeAnyMove, ::testing::ValuesIn(earlyLosses), RowName<LostBeforeAnyMove::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Rows, LostBeforeAnyMove, ::testing::ValuesIn(earlyLosses),
+                         RowName<LostBeforeAnyMove::ParamType>);
 
 // The results picture is a whole frame of memory the game does not need until its end: it is checked at
 // start-up (tests/install: a missing one stops the game) and read only for the results screen, which
