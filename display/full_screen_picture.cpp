@@ -19,6 +19,9 @@ void FullScreenPicture::Load() {
   if (surface != nullptr) return;
   const int width = LayoutAt(ScreenWidth, device->scale), height = LayoutAt(ScreenHeight, device->scale);
   Bitmap* bitmap = PictureLoadSized(file, width, height);
+  // A picture made at this size is taken as it is: a copy would hold it twice, 25 MB more at 3840 x 2160.
+  surface = BitmapTakeHeld(bitmap);
+  if (surface != nullptr) return;
   surface = new Surface(width, height, 0);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);

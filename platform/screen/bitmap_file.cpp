@@ -152,6 +152,14 @@ Bitmap* BitmapOfSurface(Surface* surface) {
   return new Bitmap{nullptr, nullptr, surface, surface->Width(), surface->Height(), false, 0, 0, 0};
 }
 
+Surface* BitmapTakeHeld(Bitmap* bitmap) {
+  if (bitmap == nullptr || bitmap->held == nullptr) return nullptr;
+  Surface* held = bitmap->held;
+  bitmap->held = nullptr;
+  BitmapFree(bitmap);
+  return held;
+}
+
 void BitmapFree(Bitmap* bitmap) {
   if (bitmap == nullptr) return;
   if (bitmap->file != nullptr) SDL_RWclose(bitmap->file);

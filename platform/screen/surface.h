@@ -108,6 +108,9 @@ inline constexpr std::int64_t BitmapLargestPixels =
     static_cast<std::int64_t>(ScreenWidth) * ComposeScaleMax * ScreenHeight * ComposeScaleMax;
 // A bitmap that holds `surface` (null: null) and frees it with itself.
 Bitmap* BitmapOfSurface(Surface* surface);
+// The surface such a bitmap holds, given to the caller with the bitmap freed; null, the bitmap untouched,
+// for any other bitmap (or none).
+Surface* BitmapTakeHeld(Bitmap* bitmap);
 void BitmapFree(Bitmap* bitmap);
 int BitmapWidth(const Bitmap& bitmap);
 int BitmapHeight(const Bitmap& bitmap);
