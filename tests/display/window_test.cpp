@@ -252,7 +252,7 @@ void RecordBox(const char* title, const char* text) {
 TEST(MessageBoxTest, ReturnsAtOnceOnTheVirtualClockAndTheHookSeesIt) {
   ClockUseVirtual(0);
   MessageBoxSetHook(RecordBox);
-  MessageBoxWarning("Prismora - Cheats are disabled", "Keys:\n'Q' \t- Quit\n");
+  MessageBoxWarning("Prismora - Cheats are disabled", "Keys:\n'Q' \t- Quit\n", nullptr);
   MessageBoxSetHook(nullptr);
   ClockUseReal();
   EXPECT_EQ(boxTitle, "Prismora - Cheats are disabled");
