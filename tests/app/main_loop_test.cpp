@@ -78,6 +78,7 @@ class WholeGame : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("DISPLAY");
     ClockUseVirtual(100000);
+    MessageBoxAnswerAtOnce(1);
     MusicUseFakeSink();
     ScreenSetPresentHook(SeeFrame);
     presents = 0;
@@ -92,6 +93,7 @@ class WholeGame : public ::testing::Test {
     ScreenSetPresentHook(nullptr);
     onPresent = nullptr;
     ClockUseReal();
+    MessageBoxAnswerAtOnce(0);
   }
   PlayFolder folder{play::SavePictures};
 };
