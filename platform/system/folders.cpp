@@ -15,6 +15,7 @@
 
 #include "platform/system/file_io_internal.h"
 #include "platform/system/regular_file.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ bool FoldersEnter(const FolderPath& data, const FolderPath& play) {
   }
   folders.data = data;
   folders.play = play;
+  VerboseSay("data folder %s, play folder %s", data.text, play.text);
   return true;
 }
 
