@@ -16,6 +16,7 @@
 #include "platform/system/fatal_lines.h"
 #include "platform/system/file_io_internal.h"
 #include "platform/system/regular_file.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -213,6 +214,7 @@ bool FoldersEnter(const FolderPath& data, const FolderPath& play) {
   }
   folders.data = data;
   folders.play = play;
+  VerboseSay("data folder %s, play folder %s", data.text, play.text);
   return true;
 }
 
