@@ -223,7 +223,11 @@ TEST_P(BoxClosing, ClosesTheBox) {
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"%w", window}, {"%x", x}, {"%y", y}}) {
       for (std::size_t at; (at = words.find(from)) != std::string::npos;) words.replace(at, from.size(), to);
     }
-    Xdotool(words);
+    // Input sent before the box is ready for it (its pointer focus, say) is lost: again until it goes.
+    for (int attempt = 0; attempt < 20 && !IntroductionBox(server.display).empty(); ++attempt) {
+      Xdotool(words);
+      std::this_thread::sleep_for(500ms);
+    }
   });
   EXPECT_TRUE(closed) << row.name << " did not close the box";
   EXPECT_EQ(IntroductionBox(server.display), "") << "its window is gone";
