@@ -82,7 +82,10 @@ const Candidate candidates[] = {
     {"lanczos3+impulse", {ResampleKernel::Lanczos3, ResampleKernel::Impulse}},
 };
 
-bool IsPicture(int index) { return GameFiles[index].scales == GameFileScales::LargeSet; }
+// The play's pictures: the gems, the mark and the two screens (not the box's sign, made by the box).
+bool IsPicture(int index) {
+  return GameFiles[index].scales == GameFileScales::LargeSet && static_cast<GameFile>(index) != GameFile::Warning;
+}
 
 // Every large-set picture from `set`, keyed as the game keys it.
 std::vector<Surface*> Sources(GameFileSet set) {
