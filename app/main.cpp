@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
   ProcessPrepare();
   const CommandLine line = CommandLineRead(argc, argv);
   if (line.exitStatus >= 0) return line.exitStatus;
-  VerboseStart(line.verbose != 0);
+  VerboseStart(line.options.verbose != 0);
   static FolderPath data, play;  // 4 kB each: kept off the stack
   if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) return 1;
-  return RunGame(line.window);
+  return RunGame(line.options);
 }

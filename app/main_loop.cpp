@@ -184,10 +184,10 @@ void KeepScoreOfLostGame() {
 
 }  // namespace
 
-int RunGame(std::int32_t window) {
+int RunGame(const GameOptions& options) {
   // Drawn by StartUp before the introductory box, at the window's compose scale; deleted after the results.
   HudFont font(0);
-  if (!StartUp(window, font)) {
+  if (!StartUp(options, font)) {
     ShutDown();
     return 1;
   }
