@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CommandLine line = CommandLineRead(argc, argv);
   if (line.exitStatus < -1 || line.exitStatus > 2) __builtin_trap();
   for (const GameOptionRow& row : GameOptionRows) {
-    if (row.field != nullptr && line.options.*row.field != 0 && line.options.*row.field != 1) __builtin_trap();
+    if (row.kind == GameOptionKind::Flag && line.options.*row.field != 0 && line.options.*row.field != 1) {
+      __builtin_trap();
+    }
   }
   return 0;
 }
