@@ -10,8 +10,9 @@ peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # start_x WIDTHxHEIGHT: the server picks its own display number (-displayfd), or, when
 # TESSALY_TEST_DISPLAYS names a range (200-299, or one number), takes the first free one in it as the
-# tests' servers do (tests/support/x_server.h): Xvfb refuses a number another server holds, the next is
-# tried, and while all are held it waits for one, up to x_wait seconds (60).
+# tests' servers do (tests/support/x_server.h): a number whose lock file names a live process is passed
+# over, Xvfb refuses one whose socket another server holds, the next is tried, and while all are held it
+# waits for one, up to x_wait seconds (60).
 start_x() {
   range="${TESSALY_TEST_DISPLAYS:-}"
   if [ -z "$range" ]; then
@@ -32,8 +33,10 @@ start_x() {
   while :; do
     n=$first
     while [ "$n" -le "$last" ]; do
-      launch_x ":$n" "$1" && return
-      [ "$launched" = taken ] || exit 1
+      if ! locked "$n"; then
+        launch_x ":$n" "$1" && return
+        [ "$launched" = taken ] || exit 1
+      fi
       n=$((n + 1))
     done
     looks=$((looks + 1))
@@ -43,6 +46,15 @@ start_x() {
     fi
     sleep 0.1
   done
+}
+
+# locked N: display N's lock file names a live process (or is not yet written), as a server started
+# without -displayfd leaves it; Xvfb with -displayfd does not look.
+locked() {
+  [ -e "/tmp/.X$1-lock" ] || return 1
+  owner=$(tr -d ' \n' < "/tmp/.X$1-lock" 2>/dev/null || true)
+  case "$owner" in '' | *[!0-9]*) return 0 ;; esac
+  kill -0 "$owner" 2>/dev/null || [ -n "$(ps -o pid= -p "$owner" 2>/dev/null)" ]
 }
 
 # launch_x DISPLAY WIDTHxHEIGHT: Xvfb on DISPLAY ("": its own pick); sets launched to started, taken (the
@@ -58,7 +70,7 @@ launch_x() {
       wait "$xvfb" || true
       xvfb=""
       n="${1#:}"
-      if [ -n "$n" ] && { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; }; then
+      if [ -n "$n" ] && { [ -e "/tmp/.X11-unix/X$n" ] || locked "$n"; }; then
         launched=taken
       else
         echo "$(basename "$0"): Xvfb did not start${1:+ on $1}" >&2

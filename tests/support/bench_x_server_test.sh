@@ -7,7 +7,8 @@ set -u
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tessaly-bench-x.XXXXXX")"
 servers=""
-trap 'for s in $servers; do kill "$s" 2>/dev/null; done; rm -rf "$work"' EXIT INT TERM
+lock=""
+trap 'for s in $servers; do kill "$s" 2>/dev/null; done; rm -rf "$work" $lock' EXIT INT TERM
 . "$1"
 
 held() { [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ]; }
@@ -46,6 +47,22 @@ elif ! printf '%s' "$told" | grep -q "every display of TESSALY_TEST_DISPLAYS=$fi
 else
   echo "ok   a third waits, then is refused: $told"
 fi
+
+# A number locked by a live process is passed over; in a range of it alone the server waits, then is refused.
+stop_one() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+for s in $servers; do stop_one "$s"; done
+servers=""
+lock="/tmp/.X$first-lock"
+printf '%10d\n' $$ > "$lock"
+start_x 640x480
+servers="$xvfb"
+[ "$DISPLAY" = ":$last" ] || fail "with :$first locked by a live process the server took $DISPLAY"
+if told="$(TESSALY_TEST_DISPLAYS=$first x_wait=1 start_x 640x480 2>&1)"; then
+  fail "a server started on :$first, locked by a live process"
+else
+  echo "ok   :$first, locked, is passed over"
+fi
+rm -f "/tmp/.X$first-lock"
 
 for range in "two hundred" "300-200" "200-" "99999"; do
   if told="$(TESSALY_TEST_DISPLAYS="$range" start_x 640x480 2>&1)"; then

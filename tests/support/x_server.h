@@ -1,11 +1,13 @@
 // An X server of the test's own (Xvfb), stopped with the object. Its display number is the server's own
 // pick (-displayfd), so parallel tests never collide; or, when TESSALY_TEST_DISPLAYS names a range
 // (`200-299`, or one number `250`), the first free number in it, so that on a shared machine the tests
-// keep to the numbers their caller gave them. Xvfb itself refuses a number another server holds (its
-// lock file /tmp/.X<n>-lock and socket), and the next is tried; when every number is held the server
-// waits for one, up to waitSeconds, then says so on standard error and is not started.
+// keep to the numbers their caller gave them. A number whose lock file /tmp/.X<n>-lock names a live
+// process is passed over, Xvfb refuses one whose socket another server holds, and the next is tried;
+// when every number is held the server waits for one, up to waitSeconds, then says so on standard error
+// and is not started.
 #pragma once
 
+#include <errno.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,13 +52,26 @@ inline XDisplayRange XDisplayRangeOf(const std::string& text) {
   return range;
 }
 
-// Whether a server holds display number n: its lock file or its socket is there.
-inline bool XDisplayHeld(const std::string& n) {
+// Whether display number n's lock file names a live process. A server started without -displayfd
+// writes it before it binds the socket; Xvfb with -displayfd neither writes nor reads it, so it is
+// honoured here.
+inline bool XDisplayLocked(const std::string& n) {
   std::string lock = "/tmp/.X";
   lock.append(n).append("-lock");
+  FILE* file = std::fopen(lock.c_str(), "r");
+  if (file == nullptr) return false;
+  long owner = 0;
+  const bool read = std::fscanf(file, "%ld", &owner) == 1;
+  std::fclose(file);
+  // A lock not yet written belongs to a server starting; one of no live process is stale.
+  return !read || owner <= 0 || kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM;
+}
+
+// Whether a server holds display number n: its socket is there or its lock is live.
+inline bool XDisplayHeld(const std::string& n) {
   std::string socket = "/tmp/.X11-unix/X";
   socket.append(n);
-  return access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0;
+  return access(socket.c_str(), F_OK) == 0 || XDisplayLocked(n);
 }
 
 class XServer {
@@ -79,6 +94,7 @@ class XServer {
       for (unsigned n = range.first; n <= range.last; ++n) {
         std::string wanted = ":";
         wanted += std::to_string(n);
+        if (XDisplayLocked(std::to_string(n))) continue;
         const Outcome outcome = Launch(wanted, screen, sharedMemory);
         if (outcome == Outcome::Started) return;
         if (outcome == Outcome::Broken) {  // no Xvfb, or one that fails but not for the number: no other helps

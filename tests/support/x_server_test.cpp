@@ -4,9 +4,11 @@
 #include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -128,6 +130,37 @@ TEST_F(XServerRangeTest, ServersOfARangeTakeDistinctNumbersInIt) {
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_EQ(fourth.display, "") << "a fourth server in three numbers";
   EXPECT_NE(told.find("was held by another server"), std::string::npos) << told;
+}
+
+TEST_F(XServerRangeTest, ANumberLockedByALiveProcessIsPassedOverAndAStaleLockIsNot) {
+  const unsigned first = FreeNumbers(2);
+  ASSERT_NE(first, 0u) << "no two free display numbers between 600 and 1000";
+  const std::string range = std::to_string(first) + "-" + std::to_string(first + 1);
+  setenv("TESSALY_TEST_DISPLAYS", range.c_str(), 1);
+  const std::string lock = "/tmp/.X" + std::to_string(first) + "-lock";
+  const auto writeLock = [&](pid_t owner) {
+    FILE* file = std::fopen(lock.c_str(), "wx");  // as an X server writes it: the pid in 10 columns
+    ASSERT_NE(file, nullptr) << lock;
+    std::fprintf(file, "%10d\n", static_cast<int>(owner));
+    std::fclose(file);
+  };
+
+  writeLock(getpid());
+  {
+    XServer server;
+    EXPECT_EQ(server.display, ":" + std::to_string(first + 1)) << "a number locked by a live process was taken";
+  }
+  std::remove(lock.c_str());
+
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  writeLock(gone);
+  {
+    XServer server;
+    EXPECT_EQ(server.display, ":" + std::to_string(first)) << "a stale lock kept its number from use";
+  }
+  std::remove(lock.c_str());
 }
 
 TEST_F(XServerRangeTest, ATextThatIsNoRangeStartsNoServerAndSaysWhy) {
