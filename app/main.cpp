@@ -2,6 +2,7 @@
 // "result" in the player's play folder; see --help.
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/start_failure.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
 #include "platform/system/verbose.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
   if (line.exitStatus >= 0) return line.exitStatus;
   VerboseStart(line.options.verbose != 0);
   static FolderPath data, play;  // 4 kB each: kept off the stack
-  if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) return 1;
-  return RunGame(line.options);
+  if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) {
+    return StartFailureShow(false);
+  }
+  const int status = RunGame(line.options);
+  return status != 0 ? StartFailureShow(true) : 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/screen/window_internal.h"
 #include "platform/screen/x11_pending_internal.h"
 #include "platform/system/clock.h"
+#include "platform/system/fatal_lines.h"
 #include "platform/system/process_internal.h"
 #include "platform/system/verbose.h"
 
@@ -241,7 +242,7 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   }
   if (state.window == nullptr || !PresentStart(state.window)) {
     // A display is there but cannot take the window (an 8-bit screen, say): the library says why.
-    std::fprintf(stderr, "tessaly: the display cannot show the game's window: %s\n", SDL_GetError());
+    FatalLinesSay("the display cannot show the game's window: %s", SDL_GetError());
     WindowClose();
     return false;
   }
