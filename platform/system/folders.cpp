@@ -23,7 +23,7 @@ constexpr const char* PlayFolderName = TESSALY_NAME;
 
 struct Folders {
   FolderPath data{};
-  FolderPath play{};
+  PlayFolderFiles play{};
 };
 
 Folders folders;
@@ -101,8 +101,10 @@ bool MakeFolders(const char* path, MadeFolders& made) {
 }
 
 // Copies a small file (the default music names the loop in one line) through a temporary file and
-// a rename, so that the copy is whole or absent.
-bool CopyWhole(const char* from, const char* to) {
+// a rename, so that the copy is whole or absent. `targetFailed` tells a refusal of the copy's side (the
+// play folder's disk) from one of the source's.
+bool CopyWhole(const char* from, const char* to, bool& targetFailed) {
+  targetFailed = false;
   char bytes[4096];
   std::size_t length = 0;
   const int source = RegularFileOpen(from);
@@ -113,14 +115,22 @@ bool CopyWhole(const char* from, const char* to) {
 
   FolderPath temporary;
   if (!Compose(temporary, to, ".XXXXXX")) return false;
+  targetFailed = true;
   const int target = mkostemp(temporary.text, O_CLOEXEC);
   if (target < 0) return false;
   const bool written = FileWriteAll(target, bytes, length) && fchmod(target, 0644) == 0 && fsync(target) == 0;
   if (close(target) != 0 || !written || rename(temporary.text, to) != 0) {
+    const int failure = errno;
     unlink(temporary.text);
+    errno = failure;
     return false;
   }
   return true;
+}
+
+// The disk will not hold what the play folder needs: the game can still play, without keeping it.
+bool DiskRefuses(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES || error == EPERM;
 }
 
 bool Exists(const char* path) {
@@ -166,7 +176,7 @@ bool FoldersFindData(FolderPath& data) {
   return found;
 }
 
-bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
+bool FoldersPlayPath(FolderPath& play) {
   FolderPath home;
   bool tooLong = false;
   if (!DataHome(home, tooLong) && !tooLong) {
@@ -180,32 +190,61 @@ bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
     std::fprintf(stderr, "tessaly: the play folder's path is too long: %.200s...\n", home.text);
     return false;
   }
+  return true;
+}
+
+bool FoldersPreparePlay(const FolderPath& data, PlayFolderFiles& play) {
+  play = PlayFolderFiles{};
+  if (!FoldersPlayPath(play.folder)) return false;
   MadeFolders made;
   FolderPath music, result, defaultMusic;
-  bool ready = MakeFolders(play.text, made);
-  const char* failed = play.text;
-  bool madeMusic = false;
+  // Both fit: FoldersPlayPath measured the longer name.
+  Compose(music, play.folder.text, "/", MusicFileName);
+  Compose(result, play.folder.text, "/", ResultFileName);
+  bool ready = MakeFolders(play.folder.text, made);
+  bool refused = !ready && DiskRefuses(errno);
+  const char* failed = play.folder.text;
+  bool madeMusic = false, madeResult = false;
+  play.music = ready && Exists(music.text) ? 1 : 0;
+  play.result = ready && Exists(result.text) ? 1 : 0;
   // A data folder without a default music gives none: the game then plays silent, as with no "music".
-  if (ready && Compose(music, play.text, "/", MusicFileName) && !Exists(music.text) &&
-      Compose(defaultMusic, data.text, "/", MusicFileName) && Exists(defaultMusic.text)) {
+  if (ready && play.music == 0 && Compose(defaultMusic, data.text, "/", MusicFileName) && Exists(defaultMusic.text)) {
     failed = music.text;
-    ready = CopyWhole(defaultMusic.text, music.text);
+    bool targetFailed = false;
+    ready = CopyWhole(defaultMusic.text, music.text, targetFailed);
+    refused = !ready && targetFailed && DiskRefuses(errno);
     madeMusic = ready;
   }
-  if (ready && Compose(result, play.text, "/", ResultFileName) && !Exists(result.text)) {
+  if (ready && play.result == 0) {
     failed = result.text;
     const int descriptor = open(result.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     ready = descriptor >= 0 && close(descriptor) == 0;
+    refused = !ready && DiskRefuses(errno);
+    madeResult = ready;
   }
-  if (!ready) {
-    std::fprintf(stderr, "tessaly: cannot prepare the play folder: %s: %s\n", failed, std::strerror(errno));
-    if (madeMusic) unlink(music.text);
-    made.Undo();
+  if (ready) {
+    play.music = madeMusic || play.music != 0 ? 1 : 0;
+    play.result = 1;
+    return true;
   }
-  return ready;
+  const int failure = errno;
+  if (madeMusic) unlink(music.text);
+  if (madeResult) unlink(result.text);
+  made.Undo();
+  if (!refused) {
+    std::fprintf(stderr, "tessaly: cannot prepare the play folder: %s: %s\n", failed, std::strerror(failure));
+    return false;
+  }
+  // What was there before stays in use; the rest comes from the data folder or is not kept.
+  if (play.result == 0) {
+    std::fprintf(stderr,
+                 "tessaly: cannot prepare the play folder: %s: %s; the game plays, but its best score is not kept\n",
+                 failed, std::strerror(failure));
+  }
+  return true;
 }
 
-bool FoldersEnter(const FolderPath& data, const FolderPath& play) {
+bool FoldersEnter(const FolderPath& data, const PlayFolderFiles& play) {
   if (chdir(data.text) != 0) {
     std::fprintf(stderr, "tessaly: cannot enter the data folder %s: %s\n", data.text, std::strerror(errno));
     return false;
@@ -225,7 +264,12 @@ FolderPath FileOf(const FolderPath& folder, const char* name) {
 
 }  // namespace
 
-FolderPath FoldersPlayFile(const char* name) { return FileOf(folders.play, name); }
+FolderPath FoldersPlayFile(const char* name) {
+  const bool entered = folders.data.text[0] != '\0';
+  if (entered && folders.play.music == 0 && std::strcmp(name, MusicFileName) == 0) return FileOf(folders.data, name);
+  if (entered && folders.play.result == 0 && std::strcmp(name, ResultFileName) == 0) return FolderPath{};
+  return FileOf(folders.play.folder, name);
+}
 FolderPath FoldersDataFile(const char* name) { return FileOf(folders.data, name); }
 
 FolderPath FoldersDataAddress(const char* name) {

@@ -1,9 +1,7 @@
 // A game that cannot start says why on standard error, naming the paths, and exits with status 1,
 // leaving nothing half made: no data folder, a missing or unreadable picture, a play folder that cannot
-// be made.
+// be made for a reason other than the disk (tests/install/disk_test.cpp has the disks that refuse it).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -166,33 +164,5 @@ TEST_P(RefusedDataHome, IsSaidAtStartAndNothingIsMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RefusedDataHome, ::testing::ValuesIn(refusedHomeCases), RowName<RefusedHomeCase>);
-
-// A data home the player may not write into. Root may write anywhere, so as root the game runs as
-// "nobody", which may read the folders but not write into them.
-TEST(UnwritablePlayFolder, AReadOnlyDataHome) {
-  PlayFolder data{play::SavePictures};
-  PlayFolder scratch;
-  const std::filesystem::path locked = scratch.path / "locked";
-  std::filesystem::create_directory(locked);
-  for (const std::filesystem::path& folder : {data.home, data.path, data.path / "res", scratch.home, scratch.path})
-    chmod(folder.c_str(), 0755);
-  chmod(locked.c_str(), 0555);
-  // A copy the player can reach wherever the build lies (a checkout under a private folder, say): the
-  // data folder is named, so the copy needs nothing beside it.
-  const std::filesystem::path game = scratch.path / "tessaly";
-  std::filesystem::copy_file(TESSALY_EXECUTABLE, game);
-  chmod(game.c_str(), 0755);
-  const std::string asPlayer = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-  const CommandResult run =
-      RunCommand(asPlayer + "timeout 10 env -i " + SanitizerEnvironment() +
-                 "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME='" + scratch.Path() +
-                 "' TESSALY_DATA_DIR='" + data.Path() + "' XDG_DATA_HOME='" + locked.string() + "' " + game.string());
-  chmod(locked.c_str(), 0755);
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("cannot prepare the play folder: " + locked.string() + "/tessaly: Permission denied"),
-            std::string::npos)
-      << run.err;
-  EXPECT_TRUE(std::filesystem::is_empty(locked));
-}
 
 }  // namespace
