@@ -85,7 +85,11 @@ bool MakeFolders(const char* path, MadeFolders& made) {
     if (kept != '/' && kept != '\0') continue;
     *cut = '\0';
     if (mkdir(partial.text, 0700) == 0) {
-      if (made.count == static_cast<int>(sizeof made.paths / sizeof made.paths[0])) return false;
+      if (made.count == static_cast<int>(sizeof made.paths / sizeof made.paths[0])) {
+        rmdir(partial.text);   // deeper than the folders kept to be taken back: this one goes at once
+        errno = ENAMETOOLONG;  // and the failure is this, not an earlier call's errno
+        return false;
+      }
       Compose(made.paths[made.count++], partial.text);
     } else if (errno != EEXIST) {
       return false;

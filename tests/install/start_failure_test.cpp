@@ -126,17 +126,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, UnwritablePlayFolder, ::testing::ValuesIn(playFol
                          RowName<UnwritablePlayFolder::ParamType>);
 
 // A data home the game could not keep its files under is refused at start with what is wrong, and nothing
-// is made: too long for the files (4082 bytes), too long for a path (5000), a link loop.
+// is made: too long for the files (4082 bytes), too long for a path (5000), a link loop, deeper than the
+// 32 new folders the game keeps to take back.
 struct RefusedHomeCase {
   const char* name;
   std::size_t length;  // of XDG_DATA_HOME, made of folders of 200 bytes below the test's folder; 0: a loop
   const char* reason;
+  int depth = 0;  // instead: this many new one-letter folders below the test's folder
 };
 
 const RefusedHomeCase refusedHomeCases[] = {
     {"TooLongForItsFiles", 4082, "the play folder's path is too long"},
     {"TooLongForAPath", 5000, "the play folder's path is too long"},
     {"ALinkLoop", 0, "Too many levels of symbolic links"},
+    {"ThirtyThreeNewFoldersDeep", 0, "File name too long", 32},
 };
 
 void PrintTo(const RefusedHomeCase& row, std::ostream* out) { *out << row.name; }
@@ -154,6 +157,10 @@ TEST_P(RefusedDataHome, IsSaidAtStartAndNothingIsMade) {
     while (home.size() + 201 <= row.length) home += "/" + std::string(200, 'd');
     home += "/" + std::string(row.length - home.size() - 1, 'e');
     ASSERT_EQ(home.size(), row.length);
+  }
+  if (row.depth > 0) {
+    home = scratch.Path();
+    for (int i = 0; i < row.depth; ++i) home += "/d";  // and tessaly below: one more than is kept
   }
   const CommandResult run = StartHeadless("HOME='" + scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() +
                                           "' XDG_DATA_HOME='" + home + "'");
