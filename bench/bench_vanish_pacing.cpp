@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   static PlayFolderFiles play;
   if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) return 1;
   MusicUseFakeSink();
-  ClockUseVirtual(ClockTicks());  // the introductory box closes at once, the zoom takes no time
+  MessageBoxAnswerAtOnce(1);      // the introductory box closes at once
+  ClockUseVirtual(ClockTicks());  // the zoom takes no time
   ScreenSetPresentHook(SeePresent);
   const int status = RunGame();
   ScreenSetPresentHook(nullptr);
