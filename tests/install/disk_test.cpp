@@ -169,8 +169,12 @@ TEST_P(UnkeptScore, TheGamePlaysWithTheBundledMusicAndSaysItOnce) {
     if (std::freopen(said.c_str(), "w", stderr) == nullptr) _exit(126);
     if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(124);
   });
-  ASSERT_TRUE(CloseIntroduction(server.display)) << row.name << ": the introductory box never showed\n"
-                                                 << ReadFile(said);
+  if (!CloseIntroduction(server.display)) {
+    FAIL() << row.name
+           << ": the introductory box never showed (the game's status: " << process.WaitForExit(std::chrono::seconds(1))
+           << ", -1 while it runs)\n"
+           << ReadFile(said);
+  }
   // The board shows: the background's colour beside it, then the bundled music is open.
   bool playing = false;
   for (auto deadline = std::chrono::steady_clock::now() + 30s;
