@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
   const CommandLine line = CommandLineRead(argc, argv);
   if (line.exitStatus >= 0) return line.exitStatus;
   VerboseStart(line.options.verbose != 0);
-  static FolderPath data, play;  // 4 kB each: kept off the stack
+  // 4 kB each: kept off the stack
+  static FolderPath data;
+  static PlayFolderFiles play;
   if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) {
     return StartFailureShow(false);
   }
