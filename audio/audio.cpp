@@ -1,5 +1,11 @@
 #include "audio/audio.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
 #include "audio/music_source.h"
 #include "game/game_files.h"
 #include "platform/sound/music.h"
@@ -15,6 +21,8 @@ constexpr std::uint32_t FirstRetryPauseMs = 1000;
 constexpr std::uint32_t LastRetryPauseMs = 32000;
 // A stream that played this long before it dropped starts the pauses over from the first.
 constexpr std::uint32_t SteadyPlayMs = 30000;
+// How long the music's stop may wait on the sound server at the end (a stopped server never answers).
+constexpr auto MusicCloseBound = std::chrono::seconds(2);
 
 struct AudioState {
   std::int32_t started = 0;
@@ -49,6 +57,33 @@ void OnMusicStopped(MusicEvent event, std::uint32_t now) {
   }
   if (!audio.reopening && now - audio.playingSince >= SteadyPlayMs) audio.nextPauseMs = FirstRetryPauseMs;
   ScheduleReopen(now);
+}
+
+// The music closed beside the caller, waited for up to MusicCloseBound: its sink's stop waits for the
+// sound server. False when it did not end; the closing thread is then left to end with the process.
+bool CloseMusicBounded() {
+  if (!MusicIsOpen()) return true;
+  struct Closing {
+    std::mutex lock;
+    std::condition_variable done;
+    bool closed = false;
+  };
+  static Closing closing;  // outlives a thread left behind
+  closing.closed = false;
+  std::thread closer([] {
+    MusicClose();
+    const std::lock_guard<std::mutex> guard(closing.lock);
+    closing.closed = true;
+    closing.done.notify_all();
+  });
+  std::unique_lock<std::mutex> guard(closing.lock);
+  if (!closing.done.wait_for(guard, MusicCloseBound, [] { return closing.closed; })) {
+    closer.detach();
+    return false;
+  }
+  guard.unlock();
+  closer.join();
+  return true;
 }
 
 }  // namespace
@@ -120,8 +155,12 @@ void Audio::Update() {
 }
 
 void Audio::Free() {
-  MusicClose();
-  SoundClose();
+  // The clicks first: a device left to the process must be let go of before the music may hold the end.
+  const bool soundClosed = SoundClose();
+  const bool musicClosed = CloseMusicBounded();
+  if (!soundClosed || !musicClosed) {
+    std::fprintf(stderr, "tessaly: the sound server does not answer; the game ends without it\n");
+  }
   audio = AudioState{};
 }
 

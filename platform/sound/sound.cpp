@@ -19,11 +19,17 @@ constexpr int ChannelCount = SoundMaxSamples * SoundPlaybacksPerSample;
 constexpr std::uint32_t QuietCloseMs = 3000;
 // What a mixer shows for the clicks' stream; the role comes from the process (platform/identity.h).
 constexpr const char* SoundStreamName = "Sounds";
+// A click asked for while the device opens again sounds when it is open, if it is open by then: later
+// than this it would no longer belong to its move, and is left silent.
+constexpr std::uint32_t LateClickMs = 150;
+// How long the end waits for an open or a close under way (a stopped sound server never ends one).
+constexpr std::uint32_t CloseBoundMs = 2000;
 
 struct SoundState {
   std::int32_t open = 0;
   std::int32_t sampleCount = 0;
   Mix_Chunk* chunks[SoundMaxSamples + 1] = {};  // [0] stays empty: index 0 is no sample
+  std::uint32_t askedAt[SoundMaxSamples + 1] = {};  // SDL_GetTicks of a click waiting for the device; 0: none
 };
 
 SoundState sound;
@@ -74,9 +80,14 @@ std::int32_t SoundOpen() {
   return 1;
 }
 
-void SoundClose() {
-  if (!sound.open) return;
-  SoundDeviceClose();  // every playback stopped first
+bool SoundClose() {
+  if (!sound.open) return true;
+  // Every playback stopped first. A device the server never lets go of keeps the mixer's state in use:
+  // it is left, as the process ends.
+  if (!SoundDeviceClose(CloseBoundMs)) {
+    sound = SoundState{};
+    return false;
+  }
   for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {
     Mix_FreeChunk(sound.chunks[i]);
     sound.chunks[i] = nullptr;
@@ -84,7 +95,8 @@ void SoundClose() {
   sound.sampleCount = 0;
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  sound.open = 0;
+  sound = SoundState{};
+  return true;
 }
 
 SoundSample SoundLoad(const char* path) {
@@ -111,13 +123,27 @@ SoundSample SoundLoad(const char* path) {
   return {index};
 }
 
-void SoundPlay(SoundSample sample) {
-  if (!sound.open || sample.index <= 0 || sample.index > sound.sampleCount || !DeviceReady()) return;
-  int channel = Mix_GroupAvailable(sample.index);
+namespace {
+
+// Starts one playback on the open device.
+void PlayNow(std::int32_t index) {
+  int channel = Mix_GroupAvailable(index);
   // Five already sound: the newest click matters more than the oldest one's tail.
-  if (channel < 0) channel = Mix_GroupOldest(sample.index);
+  if (channel < 0) channel = Mix_GroupOldest(index);
   if (channel < 0) return;
-  Mix_PlayChannel(channel, sound.chunks[sample.index], 0);
+  Mix_PlayChannel(channel, sound.chunks[index], 0);
+}
+
+}  // namespace
+
+void SoundPlay(SoundSample sample) {
+  if (!sound.open || sample.index <= 0 || sample.index > sound.sampleCount) return;
+  if (!DeviceReady()) {
+    const std::uint32_t now = SDL_GetTicks();
+    sound.askedAt[sample.index] = now != 0 ? now : 1;
+    return;
+  }
+  PlayNow(sample.index);
 }
 
 std::int32_t SoundSounding() {
@@ -126,5 +152,15 @@ std::int32_t SoundSounding() {
 }
 
 void SoundRest() {
-  if (sound.open) SoundDeviceRest(QuietCloseMs);
+  if (!sound.open) return;
+  for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {
+    if (sound.askedAt[i] == 0) continue;
+    if (SDL_GetTicks() - sound.askedAt[i] > LateClickMs) {  // unsigned: wraps with the count
+      sound.askedAt[i] = 0;
+    } else if (SoundDeviceIsOpen() && DeviceReady()) {
+      sound.askedAt[i] = 0;
+      PlayNow(i);
+    }
+  }
+  SoundDeviceRest(QuietCloseMs);
 }

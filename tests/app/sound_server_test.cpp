@@ -41,15 +41,15 @@ class SoundServerGame : public ::testing::Test {
   }
 
   // A game on the test's display and sound server, its box closed, its board at rest; its window id,
-  // or "".
-  std::string StartGame(GameProcess& game) {
-    game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [this] {
+  // or "". Its standard error goes to `errors`, or nowhere.
+  std::string StartGame(GameProcess& game, const std::string& errors = "/dev/null") {
+    game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [this, errors] {
       folder.SetGameEnvironment();
       setenv("DISPLAY", server.display.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
       setenv("PULSE_SERVER", sound.Address().c_str(), 1);
       unsetenv("SDL_VIDEODRIVER");
-      if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+      if (std::freopen(errors.c_str(), "w", stderr) == nullptr) _exit(126);
     });
     if (!CloseIntroduction(server.display) || !WaitForStillBoard()) return "";
     return GameWindow(server.display);
@@ -90,6 +90,21 @@ class SoundServerGame : public ::testing::Test {
       if (level.rms > 0.01) return sound.Record(stream, 0.6).rms;
     }
     return level.rms;
+  }
+
+  // The time number's row of the screen, which changes at every frame of play.
+  std::vector<std::uint32_t> TimeNumber() {
+    const Screenshot shot = TakeScreenshot(server.display);
+    std::vector<std::uint32_t> row;
+    for (int y = HudTops[3]; !shot.Empty() && y < HudTops[3] + HudTextHeight; ++y)
+      for (int x = 0; x < HudRight; ++x) row.push_back(shot.At(x, y));
+    return row;
+  }
+
+  void ClickCell(int column, int row) {
+    Capture("DISPLAY=" + server.display + " xdotool mousemove " +
+            std::to_string(BoardOriginX + CellSize * column + CellSize / 2) + " " +
+            std::to_string(BoardOriginY + CellSize * row + CellSize / 2) + " click 1 2>&1");
   }
 
   void Keys(const std::string& window, const std::string& keys) {
@@ -180,6 +195,41 @@ TEST_F(SoundServerGame, TheClicksDeviceRestsWhileNothingSounds) {
   }
   EXPECT_TRUE(rested) << "the clicks' stream stayed open with nothing to play";
   EXPECT_NEAR(ClickPeak(), first, first * 0.05) << "a click after the rest";
+}
+
+// A click that opens the rested clicks' device while the sound server is stopped: the frames go on (the
+// click is late or silent), and an end signal then ends the game with the sound server named as what
+// does not answer, never the display, which does.
+TEST_F(SoundServerGame, AStoppedSoundServerHoldsNoFrame) {
+  const std::string errors = folder.Path() + "/errors";
+  GameProcess game;
+  const std::string window = StartGame(game, errors);
+  ASSERT_FALSE(window.empty());
+  ASSERT_GE(sound.StreamNamed("Music", 10000ms), 0);
+  bool rested = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       !rested && std::chrono::steady_clock::now() < deadline;) {
+    rested = sound.StreamNamed("Sounds", 0ms) < 0;
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(rested) << "the clicks' device never rested";
+
+  sound.Pause();
+  ClickCell(0, 0);
+  std::this_thread::sleep_for(500ms);
+  const std::vector<std::uint32_t> before = TimeNumber();
+  std::this_thread::sleep_for(1500ms);
+  const std::vector<std::uint32_t> after = TimeNumber();
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(before, after) << "the time number stood still: a frame waits on the stopped sound server";
+
+  kill(game.pid, SIGTERM);
+  const int status = game.WaitForExit(30s);
+  sound.Resume();
+  EXPECT_NE(status, -1) << "the game did not end";
+  const std::string said = ReadFile(errors);
+  EXPECT_NE(said.find("the sound server does not answer"), std::string::npos) << said;
+  EXPECT_EQ(said.find("display"), std::string::npos) << said;
 }
 
 }  // namespace

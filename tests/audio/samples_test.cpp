@@ -172,4 +172,27 @@ TEST_F(Samples, StartFreeAndStartAgain) {
   }
 }
 
+// After 3 s of quiet the clicks' device rests; the next click opens it beside the game, so the click
+// returns before the device is back and sounds a frame or so later, once it is.
+TEST_F(Samples, AClickAfterTheRestSoundsWhenTheDeviceIsBack) {
+  WriteLevelWav(GameFilePath(GameFile::Beep), 441, Level);  // 10 ms
+  Audio::Start("");
+  Audio::PlayBeep();
+  ASSERT_EQ(Audio::SamplesSounding(), 1);
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3600);
+       std::chrono::steady_clock::now() < end;) {
+    Audio::Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Audio::PlayBeep();
+  EXPECT_EQ(Audio::SamplesSounding(), 0) << "the click waited for the device to open";
+  bool heard = false;
+  for (int frame = 0; frame < 100 && !heard; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Audio::Update();
+    heard = Audio::SamplesSounding() == 1;
+  }
+  EXPECT_TRUE(heard) << "the click never sounded once the device was back";
+}
+
 }  // namespace
