@@ -26,7 +26,9 @@ constexpr auto MusicCloseBound = std::chrono::seconds(2);
 
 struct AudioState {
   std::int32_t started = 0;
-  std::int32_t address = 0;  // the music is an internet stream: reopened when it ends or drops
+  std::int32_t address = 0;   // the music is an internet stream: reopened when it ends or drops
+  std::int32_t starting = 0;  // the first open, begun beside the game, has not yet played
+  MusicSource source = {};    // as opened, for what is said of it
   SoundSample beepSample = {0};
   SoundSample zipSample = {0};
   // Reopening, in the game's ticks (unsigned differences: the count wraps).
@@ -49,10 +51,22 @@ void ScheduleReopen(std::uint32_t now) {
   audio.nextPauseMs = audio.nextPauseMs >= LastRetryPauseMs / 2 ? LastRetryPauseMs : audio.nextPauseMs * 2;
 }
 
+// The music ends for the rest of the game, said once.
+void EndMusic(const char* why) {
+  MusicClose();
+  std::fprintf(stderr, "tessaly: the music %s %s; the game plays on without it\n", audio.source.text, why);
+}
+
 void OnMusicStopped(MusicEvent event, std::uint32_t now) {
+  if (audio.starting) {
+    audio.starting = 0;
+    EndMusic(event == MusicEvent::Late ? "did not start within 5 s" : "cannot be played");
+    return;
+  }
   if (!audio.address) {
-    // A file loops by itself; an end all the same starts it over, an error ends the music.
-    if (event != MusicEvent::Ended || MusicReopen() == MusicEvent::Failed) MusicClose();
+    // A file loops by itself; an end all the same starts it over, an error (the file deleted, made
+    // unreadable or cut short) ends the music.
+    if (event != MusicEvent::Ended || MusicReopen() == MusicEvent::Failed) EndMusic("can no longer be read");
     return;
   }
   if (!audio.reopening && now - audio.playingSince >= SteadyPlayMs) audio.nextPauseMs = FirstRetryPauseMs;
@@ -91,14 +105,18 @@ bool CloseMusicBounded() {
 void Audio::Start(const char* source) {
   Free();
   audio.started = 1;
-  SoundOpen();
-  MusicSource opened = MusicSourceWithoutLineEnd(source != nullptr ? source : "");
-  audio.address = MusicSourceIsAddress(opened.text);
-  if (audio.address) {
-    MusicOpenUrl(opened.text, OpenBoundMs);
-  } else {
-    MusicOpenFile(opened.text, OpenBoundMs);
+  audio.source = MusicSourceWithoutLineEnd(source != nullptr ? source : "");
+  if (!SoundOpen()) {
+    // Nobody would hear the music: it is not decoded at all (the sink would be a fake one).
+    std::fprintf(stderr, "tessaly: no sound device was found; the game plays without sound\n");
+    return;
   }
+  audio.address = MusicSourceIsAddress(audio.source.text);
+  // Begun beside the game, which does not wait for it: it joins when it has prerolled (Update).
+  const MusicEvent begun = audio.source.text[0] == '\0' ? MusicEvent::Failed
+                           : audio.address != 0         ? MusicBeginUrl(audio.source.text, OpenBoundMs)
+                                                        : MusicBeginFile(audio.source.text, OpenBoundMs);
+  audio.starting = begun == MusicEvent::None ? 1 : 0;
   audio.playingSince = ClockTicks();
   audio.beepSample = SoundLoad(GameFilePath(GameFile::Beep));
   audio.zipSample = SoundLoad(GameFilePath(GameFile::Zip));
@@ -130,6 +148,7 @@ void Audio::Update() {
   for (MusicEvent event = MusicPoll(); event != MusicEvent::None; event = MusicPoll()) {
     if (event == MusicEvent::Playing) {
       audio.reopening = 0;
+      audio.starting = 0;
       audio.playingSince = now;
     } else {
       OnMusicStopped(event, now);

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dirent.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sound/sound_device_internal.h"
 #include "platform/sound/wav_header.h"
@@ -28,11 +30,48 @@ constexpr std::uint32_t CloseBoundMs = 2000;
 struct SoundState {
   std::int32_t open = 0;
   std::int32_t sampleCount = 0;
-  Mix_Chunk* chunks[SoundMaxSamples + 1] = {};  // [0] stays empty: index 0 is no sample
+  Mix_Chunk* chunks[SoundMaxSamples + 1] = {};      // [0] stays empty: index 0 is no sample
   std::uint32_t askedAt[SoundMaxSamples + 1] = {};  // SDL_GetTicks of a click waiting for the device; 0: none
 };
 
 SoundState sound;
+
+// Whether the kernel has an ALSA card: each has a control device in /dev/snd, which is how ALSA
+// itself finds them.
+bool SoundCardPresent() {
+  DIR* folder = opendir("/dev/snd");
+  if (folder == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(folder)) {
+    if (std::strncmp(entry->d_name, "controlC", 8) == 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(folder);
+  return found;
+}
+
+// SDL's drivers in SDL's own order, unless the player named one (SDL_AUDIODRIVER): ALSA is left out
+// where there is no card, as its "default" device then only writes eight lines of errors of its own
+// on standard error ("Unknown PCM default") before failing; and the drivers SDL only takes by name
+// (dummy, disk) stay out, so that no device at all is told as such.
+void ChooseDrivers() {
+  if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr) return;
+  static char list[256];  // start-up only
+  list[0] = '\0';
+  const bool card = SoundCardPresent();
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const char* name = SDL_GetAudioDriver(i);
+    if ((!card && std::strcmp(name, "alsa") == 0) || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0)
+      continue;
+    if (std::strlen(list) + std::strlen(name) + 2 > sizeof list) break;
+    if (list[0] != '\0') std::strcat(list, ",");
+    std::strcat(list, name);
+  }
+  // An empty list would let SDL try every driver again.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, list[0] != '\0' ? list : "none");
+}
 
 // The header checked before the mixer sees the file; the stream is left at its start.
 bool HeaderFits(std::FILE* stream, const char* path) {
@@ -68,6 +107,7 @@ bool DeviceReady() {
 
 std::int32_t SoundOpen() {
   if (sound.open) return 1;
+  ChooseDrivers();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   Mix_Init(MIX_INIT_OGG);
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, SoundStreamName);

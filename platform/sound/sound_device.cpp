@@ -138,9 +138,8 @@ bool SoundDeviceIsOpen() { return device.open.load() != 0; }
 bool SoundDeviceClose(std::uint32_t boundMs) {
   {
     std::unique_lock<std::mutex> guard(lock);
-    const bool idle = changed.wait_for(guard, std::chrono::milliseconds(boundMs), [] {
-      return device.busy == 0 && device.closing == 0 && device.opening == 0;
-    });
+    const bool idle = changed.wait_for(guard, std::chrono::milliseconds(boundMs),
+                                       [] { return device.busy == 0 && device.closing == 0 && device.opening == 0; });
     if (!idle) {
       // Inside a call that waits on a stopped sound server: the thread and the library are left as they
       // stand, to end with the process.
