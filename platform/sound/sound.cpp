@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sound/sound_device_internal.h"
@@ -52,19 +54,34 @@ bool SoundCardPresent() {
   return found;
 }
 
-// SDL's drivers in SDL's own order, unless the player named one (SDL_AUDIODRIVER): ALSA is left out
-// where there is no card, as its "default" device then only writes eight lines of errors of its own
-// on standard error ("Unknown PCM default") before failing; and the drivers SDL only takes by name
-// (dummy, disk) stay out, so that no device at all is told as such.
+// Whether a PipeWire server may be listening, where its library looks for one.
+bool PipeWireSocketPresent() {
+  if (std::getenv("PIPEWIRE_REMOTE") != nullptr) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr) return false;
+  char socket[4096];
+  const int length = std::snprintf(socket, sizeof socket, "%s/pipewire-0", runtime);
+  return length > 0 && static_cast<std::size_t>(length) < sizeof socket && access(socket, F_OK) == 0;
+}
+
+// SDL takes the first of its drivers that starts, and a driver that starts with nothing to play on
+// fails only at the open, each with lines of its own on standard error. So where the system has no
+// sound card (and the player named no driver, SDL_AUDIODRIVER), the drivers that can reach only a card
+// are left out: ALSA, whose "default" then writes eight lines ("Unknown PCM default"), and sndio, which
+// falls back on ALSA's; PipeWire's without a server to reach (its library writes two lines when
+// PipeWire is not installed); and, as SDL does itself, the ones taken only by name (dummy, disk). With
+// a card, SDL's own order stands.
 void ChooseDrivers() {
-  if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr) return;
+  if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr || SoundCardPresent()) return;
   static char list[256];  // start-up only
   list[0] = '\0';
-  const bool card = SoundCardPresent();
+  const bool pipeWire = PipeWireSocketPresent();
   for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
     const char* name = SDL_GetAudioDriver(i);
-    if ((!card && std::strcmp(name, "alsa") == 0) || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0)
-      continue;
+    const bool left = std::strcmp(name, "alsa") == 0 || std::strcmp(name, "sndio") == 0 ||
+                      (!pipeWire && std::strcmp(name, "pipewire") == 0) || std::strcmp(name, "dummy") == 0 ||
+                      std::strcmp(name, "disk") == 0;
+    if (left) continue;
     if (std::strlen(list) + std::strlen(name) + 2 > sizeof list) break;
     if (list[0] != '\0') std::strcat(list, ",");
     std::strcat(list, name);

@@ -2,6 +2,7 @@
 // no answer, and a station that goes away and comes back. The fake sink's probe sees the audio.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -143,6 +144,39 @@ TEST_P(LoopingFile, OneSecondStillPlaysAfterThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoopingFile, ::testing::ValuesIn(FileCases), RowName<FileCase>);
+
+struct BreakCase {
+  const char* name;
+  void (*breakIt)(const char* path);
+  std::int32_t rootReadsIt;  // 1: root reads it all the same (the tests may run as root)
+};
+
+const BreakCase BreakCases[] = {
+    {"deleted", [](const char* path) { std::filesystem::remove(path); }, 0},
+    {"cut_short", [](const char* path) { std::filesystem::resize_file(path, 0); }, 0},
+    {"made_unreadable", [](const char* path) { chmod(path, 0); }, 1},
+};
+
+class BrokenLoop : public MusicPlay, public ::testing::WithParamInterface<BreakCase> {};
+
+// The music file turns unreadable while it plays: the music stops at the end of the pass under way,
+// and that is said once.
+TEST_P(BrokenLoop, StopsTheMusicSaidOnce) {
+  const BreakCase& row = GetParam();
+  if (row.rootReadsIt && geteuid() == 0) GTEST_SKIP() << "root reads a file of any mode";
+  ASSERT_TRUE(EncodeTone("loop.ogg", "vorbisenc ! oggmux", 1.0));
+  ASSERT_TRUE(StartMusicPlaying("loop.ogg\n"));
+  RunFrames(300);
+  ::testing::internal::CaptureStderr();
+  row.breakIt("loop.ogg");
+  const bool stopped = RunFramesUntil(4000, [] { return Audio::MusicPlaying() == 0; });
+  RunFrames(1200);  // past another pass's length
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(said, "tessaly: the music loop.ogg can no longer be read; the game plays on without it\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenLoop, ::testing::ValuesIn(BreakCases), RowName<BreakCase>);
 
 // A WAV with a header and no sound as the music: refused at once, not after the open's 5 s bound.
 TEST_F(MusicPlay, AWavWithoutSoundIsRefusedAtOnce) {
