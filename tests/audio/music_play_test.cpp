@@ -178,6 +178,22 @@ TEST_P(BrokenLoop, StopsTheMusicSaidOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BrokenLoop, ::testing::ValuesIn(BreakCases), RowName<BreakCase>);
 
+// A file slow to preroll (2 s of music, then 1.1 GB of zeros the Ogg reader searches through): Start
+// returns before it has prerolled, the game goes on, and after 5 s it is given up, said once.
+TEST_F(MusicPlay, AFileSlowToPrerollIsGivenUpSaidOnce) {
+  ASSERT_TRUE(EncodeTone("slow.ogg", "vorbisenc ! oggmux", 2.0));
+  std::filesystem::resize_file("slow.ogg", std::filesystem::file_size("slow.ogg") + (1100ull << 20));  // sparse
+  ::testing::internal::CaptureStderr();
+  Audio::Start("slow.ogg\n");
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+  EXPECT_EQ(Audio::Volume(), 100) << "the music is on its way";
+  const bool givenUp = RunFramesUntil(6500, [] { return Audio::Volume() == -1; });
+  RunFrames(300);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(givenUp);
+  EXPECT_EQ(said, "tessaly: the music slow.ogg did not start within 5 s; the game plays on without it\n");
+}
+
 // A WAV with a header and no sound as the music: refused at once, not after the open's 5 s bound.
 TEST_F(MusicPlay, AWavWithoutSoundIsRefusedAtOnce) {
   WriteLevelWav("empty.wav", 0, 0);
