@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/screen/display_loss_internal.h"
+#include "platform/system/outside_wait_internal.h"
 #include "platform/system/process_internal.h"
 
 namespace {
@@ -49,7 +50,8 @@ void WatchEndSignals() {
     while (lossCallback.load() != nullptr && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (lossCallback.load() != nullptr) EndForLoss("the display does not answer");
+    if (lossCallback.load() == nullptr) continue;
+    EndForLoss(SoundServerCallUnderWay() ? "the sound server does not answer" : "the display does not answer");
   }
 }
 

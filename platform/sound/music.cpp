@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/sound/wav_header.h"
+#include "platform/system/outside_wait_internal.h"
 #include "platform/system/regular_file.h"
 #include "platform/test_doors_internal.h"
 
@@ -73,7 +74,10 @@ void SetNull() {
     stopping = true;
   }
   stopAsked.notify_all();
-  gst_element_set_state(music.playbin, GST_STATE_NULL);
+  {
+    const SoundServerCall waiting;  // the sink's stop waits for the sound server's answer
+    gst_element_set_state(music.playbin, GST_STATE_NULL);
+  }
   const std::lock_guard<std::mutex> guard(passLock);
   stopping = false;
 }
@@ -139,6 +143,7 @@ std::int32_t BeginOpen() {
     const std::lock_guard<std::mutex> guard(passLock);
     passBegan = std::chrono::steady_clock::now();
   }
+  const SoundServerCall waiting;
   GstStateChangeReturn result = gst_element_set_state(music.playbin, GST_STATE_PAUSED);
   if (result == GST_STATE_CHANGE_FAILURE) {
     music.opening = 0;
@@ -176,6 +181,7 @@ MusicEvent Handle(GstMessage* message) {
       if (music.opening && GST_MESSAGE_SRC(message) == GST_OBJECT(music.playbin)) {
         music.opening = 0;
         music.playing = 1;
+        const SoundServerCall waiting;  // the sink starts its stream on the sound server
         gst_element_set_state(music.playbin, GST_STATE_PLAYING);
         event = MusicEvent::Playing;
       }

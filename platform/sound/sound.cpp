@@ -12,6 +12,7 @@
 #include "platform/sound/sound_device_internal.h"
 #include "platform/sound/wav_header.h"
 #include "platform/system/folders.h"
+#include "platform/system/outside_wait_internal.h"
 #include "platform/system/regular_file.h"
 
 namespace {
@@ -124,6 +125,7 @@ bool DeviceReady() {
 
 std::int32_t SoundOpen() {
   if (sound.open) return 1;
+  const SoundServerCall waiting;  // the first open, at start-up, asks the sound server
   ChooseDrivers();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   Mix_Init(MIX_INIT_OGG);
