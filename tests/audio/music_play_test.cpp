@@ -151,6 +151,8 @@ struct BreakCase {
   std::int32_t rootReadsIt;  // 1: root reads it all the same (the tests may run as root)
 };
 
+void PrintTo(const BreakCase& row, std::ostream* out) { *out << row.name; }
+
 const BreakCase BreakCases[] = {
     {"deleted", [](const char* path) { std::filesystem::remove(path); }, 0},
     {"cut_short", [](const char* path) { std::filesystem::resize_file(path, 0); }, 0},
