@@ -21,8 +21,9 @@ constexpr std::uint32_t FirstRetryPauseMs = 1000;
 constexpr std::uint32_t LastRetryPauseMs = 32000;
 // A stream that played this long before it dropped starts the pauses over from the first.
 constexpr std::uint32_t SteadyPlayMs = 30000;
-// How long the music's stop may wait on the sound server at the end (a stopped server never answers).
-constexpr auto MusicCloseBound = std::chrono::seconds(2);
+// How long the end waits for the sound server to let go of the music and the clicks' device (a stopped
+// server never does).
+constexpr auto EndBound = std::chrono::seconds(2);
 
 struct AudioState {
   std::int32_t started = 0;
@@ -73,32 +74,45 @@ void OnMusicStopped(MusicEvent event, std::uint32_t now) {
   ScheduleReopen(now);
 }
 
-// The music closed beside the caller, waited for up to MusicCloseBound: its sink's stop waits for the
-// sound server. False when it did not end; the closing thread is then left to end with the process.
-bool CloseMusicBounded() {
-  if (!MusicIsOpen()) return true;
-  struct Closing {
-    std::mutex lock;
-    std::condition_variable done;
-    bool closed = false;
-  };
-  static Closing closing;  // outlives a thread left behind
-  closing.closed = false;
-  std::thread closer([] {
-    MusicClose();
-    const std::lock_guard<std::mutex> guard(closing.lock);
-    closing.closed = true;
-    closing.done.notify_all();
-  });
-  std::unique_lock<std::mutex> guard(closing.lock);
-  if (!closing.done.wait_for(guard, MusicCloseBound, [] { return closing.closed; })) {
-    closer.detach();
-    return false;
+struct MusicClosing {
+  std::mutex lock;
+  std::condition_variable done;
+  bool closed = false;
+};
+MusicClosing musicClosing;  // outlives a thread left behind
+
+// The music closed on a thread of its own, as its sink's stop waits for the sound server, while the
+// clicks' device closes on the caller's: the end waits for both together, at most EndBound (the device
+// itself bounds its close to 2 s, more than a null sink's drain of 1.7 s).
+class MusicCloser {
+ public:
+  void Begin() {
+    if (!MusicIsOpen()) return;
+    const std::lock_guard<std::mutex> guard(musicClosing.lock);
+    musicClosing.closed = false;
+    closer = std::thread([] {
+      MusicClose();
+      const std::lock_guard<std::mutex> done(musicClosing.lock);
+      musicClosing.closed = true;
+      musicClosing.done.notify_all();
+    });
   }
-  guard.unlock();
-  closer.join();
-  return true;
-}
+  // False when the close had not ended by `deadline`: its thread is then left to end with the process.
+  bool Await(std::chrono::steady_clock::time_point deadline) {
+    if (!closer.joinable()) return true;
+    std::unique_lock<std::mutex> guard(musicClosing.lock);
+    if (!musicClosing.done.wait_until(guard, deadline, [] { return musicClosing.closed; })) {
+      closer.detach();
+      return false;
+    }
+    guard.unlock();
+    closer.join();
+    return true;
+  }
+
+ private:
+  std::thread closer;
+};
 
 }  // namespace
 
@@ -174,9 +188,11 @@ void Audio::Update() {
 }
 
 void Audio::Free() {
-  // The clicks first: a device left to the process must be let go of before the music may hold the end.
+  const auto deadline = std::chrono::steady_clock::now() + EndBound;
+  MusicCloser music;
+  music.Begin();
   const bool soundClosed = SoundClose();
-  const bool musicClosed = CloseMusicBounded();
+  const bool musicClosed = music.Await(deadline);
   if (!soundClosed || !musicClosed) {
     std::fprintf(stderr, "tessaly: the sound server does not answer; the game ends without it\n");
   }
