@@ -25,8 +25,8 @@ void VolumeDown();
 // and says once when a music file can no longer be read; closes the clicks' device after a quiet spell
 // (platform/sound/sound.h). Never blocks.
 void Update();
-// Releases the music, the samples and the device, waiting at most about 2 s for each on the sound
-// server; when it does not answer (stopped), that is said and they are left to end with the process.
+// Releases the music, the samples and the device, waiting at most 2 s in all on the sound server;
+// when it does not answer (stopped), that is said and they are left to end with the process.
 void Free();
 
 // Read-backs: the music's volume 0..100 (-1 without a stream); 1 while the music plays;
