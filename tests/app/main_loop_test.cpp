@@ -28,7 +28,9 @@
 #include "platform/test_doors.h"
 #include "platform/test_doors_internal.h"
 #include "platform/screen/window.h"
+#include "tests/support/audio_fixtures.h"
 #include "tests/support/level_sound.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/plain_pictures.h"
 #include "tests/support/row_name.h"
 #include "tests/support/sound_server.h"
@@ -580,6 +582,36 @@ TEST_P(LostBeforeAnyMove, KeepsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, LostBeforeAnyMove, ::testing::ValuesIn(earlyLosses),
                          RowName<LostBeforeAnyMove::ParamType>);
+
+// The music is a station slow to answer: the first frame does not wait for it (the game shows its
+// board with the music still on its way), and the music joins the game once it has prerolled.
+TEST_F(WholeGame, TheFirstFrameDoesNotWaitForTheMusic) {
+  ASSERT_TRUE(EncodeTone(folder.Path() + "/tone.ogg", "vorbisenc ! oggmux", 1.0));
+  LoopbackServer::Options options;
+  options.body = folder.Read("tone.ogg");
+  options.repeatBody = 1;
+  options.answerAfterMs = 1200;  // within the HTTP source's 2 s timeout
+  LoopbackServer server(options);
+  folder.Write("music", server.Url("/slow") + "\n");
+  folder.Write("result", "");
+  int firstFramePlaying = -1;
+  int joinedAt = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == 1) firstFramePlaying = Audio::MusicPlaying();
+    if (joinedAt != 0 || n <= ZoomFrames) return;
+    if (Audio::MusicPlaying() == 1) {
+      joinedAt = n;
+      WindowInjectMessage(KeyUp(KeyQ));
+    } else if (n > ZoomFrames + 1000) {
+      WindowInjectMessage(KeyUp(KeyQ));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the station answers in real time
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(firstFramePlaying, 0) << "the first frame waited for the music";
+  EXPECT_GT(joinedAt, 0) << "the music never joined the game";
+}
 
 // The sound server stops while the game's thread is in a call that waits on it (the music's stop, as a
 // reopen of a stream stops it first), and an end signal comes: the watch keeps the score and ends the
