@@ -11,6 +11,7 @@
 #include "platform/sound/music.h"
 #include "platform/sound/sound.h"
 #include "platform/system/clock.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ void Audio::Start(const char* source) {
                            : audio.address != 0         ? MusicBeginUrl(audio.source.text, OpenBoundMs)
                                                         : MusicBeginFile(audio.source.text, OpenBoundMs);
   audio.starting = begun == MusicEvent::None ? 1 : 0;
+  VerboseSay("music from the %s \"%s\"%s", audio.address ? "stream" : "file", audio.source.text,
+             begun != MusicEvent::Failed ? "" : ", which does not play: no music");
   audio.playingSince = ClockTicks();
   audio.beepSample = SoundLoad(GameFilePath(GameFile::Beep));
   audio.zipSample = SoundLoad(GameFilePath(GameFile::Zip));

@@ -43,7 +43,7 @@ start_game() {
     kill -0 "$pid" 2>/dev/null || { echo "$(basename "$0"): the game ended before its box:" >&2; cat "$work/game.log" >&2; exit 1; }
     tries=$((tries + 1))
     [ "$tries" -le 600 ] || { echo "$(basename "$0"): no introductory box within 30 s" >&2; exit 1; }
-    box=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\"" 'index($0, t) {print $1; exit}')
+    box=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
     sleep 0.05
   done
   sleep 0.5  # a key sent before the box is ready for it is lost

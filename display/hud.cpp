@@ -39,7 +39,7 @@ HudFont::~HudFont() { FontDelete(font); }
 void HudFont::SetScale(int k) {
   if (k == scale || k < 1) return;
   FontDelete(font);
-  font = FontCreate("Courier New", LayoutAt(HudCellHeight, k), HudWeight);
+  font = FontCreate(FontGameFace, LayoutAt(HudCellHeight, k), HudWeight);
   scale = k;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window_internal.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -30,13 +31,12 @@ bool PresentStart(SDL_Window* window) {
   }
   if (!askedRenderer && (askedSurface || DriverOwnsItsSurface()) && PresentSurfaceStart(window)) {
     way = PresentWay::WindowSurface;
-    std::fprintf(stderr, "tessaly: presenting through the window surface (%s), changed rectangles only\n",
-                 SDL_GetCurrentVideoDriver());
+    VerboseSay("presenting through the window surface (%s), changed rectangles only", SDL_GetCurrentVideoDriver());
   } else if (PresentRendererStart(window)) {
     way = PresentWay::Renderer;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(SDL_GetRenderer(window), &info);
-    std::fprintf(stderr, "tessaly: presenting through the %s renderer\n", info.name != nullptr ? info.name : "?");
+    VerboseSay("presenting through the %s renderer", info.name != nullptr ? info.name : "?");
   } else {
     return false;
   }

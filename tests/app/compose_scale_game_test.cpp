@@ -57,6 +57,7 @@ void SavePatternedPictures(const PlayFolder& folder) {
 void PlayAt(int k, const std::function<void(int, const Surface&)>& see) {
   ScreenForceComposeScale(k);
   ClockUseVirtual(100000);
+  MessageBoxAnswerAtOnce(1);
   presents = 0;
   gameState = GameState{};
   onPresent = [&](int n, const Surface& frame) {
@@ -89,6 +90,7 @@ class ComposedAtScale : public ::testing::TestWithParam<int> {
     ScreenSetPresentHook(nullptr);
     onPresent = nullptr;
     ClockUseReal();
+    MessageBoxAnswerAtOnce(0);
   }
   PlayFolder folder{SavePatternedPictures};
 };

@@ -87,6 +87,7 @@ class WholeGame : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("DISPLAY");
     ClockUseVirtual(100000);
+    MessageBoxAnswerAtOnce(1);
     MusicUseFakeSink();
     ScreenSetPresentHook(SeeFrame);
     presents = 0;
@@ -101,6 +102,7 @@ class WholeGame : public ::testing::Test {
     ScreenSetPresentHook(nullptr);
     onPresent = nullptr;
     ClockUseReal();
+    MessageBoxAnswerAtOnce(0);
   }
   PlayFolder folder{play::SavePictures};
 };

@@ -117,6 +117,7 @@ class ScreenCheck : public ::testing::TestWithParam<Run> {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ClockUseVirtual(100000);
+    MessageBoxAnswerAtOnce(1);
     MusicUseFakeSink();
     ScreenSetPresentHook(SeeFrame);
     ScreenSetTouchedFilter(GetParam().fault);
@@ -130,6 +131,7 @@ class ScreenCheck : public ::testing::TestWithParam<Run> {
     ScreenSetPresentHook(nullptr);
     onPresent = nullptr;
     ClockUseReal();
+    MessageBoxAnswerAtOnce(0);
   }
   XServer server;
   PlayFolder folder{play::SavePictures};
