@@ -329,7 +329,7 @@ TEST_F(SoundServerGame, WithoutASoundDeviceTheGameSaysSoAndDecodesNoMusic) {
   folder.Write("music", "tune.ogg\n");
   const std::string errors = folder.Path() + "/errors";
   GameProcess game;
-  ASSERT_FALSE(StartGame(game, {}, errors, nullptr, false).empty());
+  ASSERT_FALSE(StartGame(game, {}, errors, nullptr, false).empty()) << ReadFile(errors);
   const long before = OtherThreadsTicks(game.pid);
   const std::vector<std::uint32_t> timeBefore = TimeNumber();
   std::this_thread::sleep_for(5s);
