@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/start_failure.h"
+#include "game/game_files.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
 #include "platform/system/verbose.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   // 4 kB each: kept off the stack
   static FolderPath data;
   static PlayFolderFiles play;
-  if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) {
+  if (!FoldersFindData(data) || !FoldersPreparePlay(data, MusicFileName, play) || !FoldersEnter(data, play)) {
     return StartFailureShow(false);
   }
   const int status = RunGame(line.options);

@@ -3,6 +3,7 @@
 #include "app/game_objects.h"
 #include "audio/audio.h"
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/screen_layout.h"
 #include "platform/screen/window.h"
@@ -29,12 +30,11 @@ void WindowProc(const Message& message) {
     case MessageKind::LeftButtonUp: {
       std::int32_t column = 0, row = 0;
       if (!BoardCellAt(message.x, message.y, column, row)) break;
-      if (gameState.ClickCell(*board, column, row) == ClickSound::Beep) Audio::PlayBeep();
-      else Audio::PlayZip();
+      Audio::Play(gameState.ClickCell(*board, column, row) == ClickSound::Beep ? GameFile::Beep : GameFile::Zip);
       break;
     }
     case MessageKind::RightButtonUp:
-      Audio::PlayZip();
+      Audio::Play(GameFile::Zip);
       gameState.DropSelection();
       break;
     case MessageKind::Close:  // window manager, Alt+F4, SIGTERM: end the game as Q does

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "audio/music_source.h"
-#include "game/game_files.h"
 #include "platform/sound/music.h"
 #include "platform/sound/sound.h"
 #include "platform/system/clock.h"
@@ -31,8 +30,7 @@ struct AudioState {
   std::int32_t address = 0;   // the music is an internet stream: reopened when it ends or drops
   std::int32_t starting = 0;  // the first open, begun beside the game, has not yet played
   MusicSource source = {};    // as opened, for what is said of it
-  SoundSample beepSample = {0};
-  SoundSample zipSample = {0};
+  SoundSample samples[GameFileCount] = {};  // by row; {0} for a row that is no sound or did not load
   // Reopening, in the game's ticks (unsigned differences: the count wraps).
   std::int32_t waiting = 0;
   std::uint32_t waitStart = 0;
@@ -44,6 +42,9 @@ struct AudioState {
 };
 
 AudioState audio;
+
+// The device has one group of channels for each sound of the table.
+static_assert(SoundMaxSamples == GameSoundCount, "the build counted other Sound rows than the table holds");
 
 void ScheduleReopen(std::uint32_t now) {
   audio.reopening = 0;
@@ -135,13 +136,13 @@ void Audio::Start(const char* source) {
   VerboseSay("music from the %s \"%s\"%s", audio.address ? "stream" : "file", audio.source.text,
              begun != MusicEvent::Failed ? "" : ", which does not play: no music");
   audio.playingSince = ClockTicks();
-  audio.beepSample = SoundLoad(GameFilePath(GameFile::Beep));
-  audio.zipSample = SoundLoad(GameFilePath(GameFile::Zip));
+  for (const GameFile sound : GameSounds) audio.samples[static_cast<int>(sound)] = SoundLoad(GameFilePath(sound));
 }
 
-void Audio::PlayBeep() { SoundPlay(audio.beepSample); }
-
-void Audio::PlayZip() { SoundPlay(audio.zipSample); }
+void Audio::Play(GameFile sound) {
+  const int row = static_cast<int>(sound);
+  if (row >= 0 && row < GameFileCount) SoundPlay(audio.samples[row]);
+}
 
 void Audio::VolumeUp() {
   if (!MusicIsOpen()) return;

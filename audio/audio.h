@@ -1,21 +1,25 @@
 // The game's sound: the music named by the file "music" (a file in an endless loop or an internet
-// stream), the two click samples (GameFile::Beep and Zip), and the volume steps. Every call returns
-// and does nothing harmful without a sound device, after a failed start, before Start and after Free.
+// stream), the sounds of the game's file table (its Sound rows, played by id), and the volume steps.
+// Every call returns and does nothing harmful without a sound device, after a failed start, before Start
+// and after Free.
 #pragma once
 
 #include <cstdint>
 
-// Free functions like every other service; the namespace keeps the game's names (Audio::PlayBeep).
+#include "game/game_files.h"
+
+// Free functions like every other service; the namespace keeps the game's names (Audio::Play).
 namespace Audio {
-// The device, then the music by the address rule (its line end removed first), then the two samples.
+// The device, then the music by the address rule (its line end removed first), then every Sound row's
+// sample, from the row's path.
 // The music is begun and not waited for: Update lets it play once it has prerolled, and gives it up,
 // said once on standard error, when that takes more than 5 s. Without a sound device that is said
 // once and no music is opened. The game window is not needed: the device does not belong to a window
 // here. A second Start begins afresh.
 void Start(const char* source);
-// One more playback of the sample; returns at once. At most 5 of one sample sound at a time.
-void PlayBeep();
-void PlayZip();
+// One more playback of the sound of the row `sound` (GameFile::Beep); returns at once. At most 5 of one
+// sound at a time. A sound that did not load, and a row that is no sound, play nothing.
+void Play(GameFile sound);
 // The music's volume, read back from the stream: up by 20 to at most 100, down by 20 to at least
 // 0. Nothing without a music stream; the samples keep their own volume.
 void VolumeUp();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/game_files.h"
 #include "platform/system/folders.h"
 #include "platform/system/regular_file.h"
 

@@ -14,6 +14,7 @@
 #include "app/game_objects.h"
 #include "app/main_loop.h"
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/window.h"
 #include "platform/system/clock.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
   static FolderPath data;  // found and entered as the game's own entry does
   static PlayFolderFiles play;
-  if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) return 1;
+  if (!FoldersFindData(data) || !FoldersPreparePlay(data, MusicFileName, play) || !FoldersEnter(data, play)) return 1;
   MusicUseFakeSink();
   MessageBoxAnswerAtOnce(1);      // the introductory box closes at once
   ClockUseVirtual(ClockTicks());  // the zoom takes no time

@@ -12,6 +12,7 @@
 
 #include "app/introduction.h"
 #include "audio/music_source.h"
+#include "game/game_files.h"
 #include "platform/screen/message_box.h"
 #include "platform/system/folders.h"
 

@@ -11,6 +11,7 @@
 
 #include "app/introduction.h"
 #include "audio/music_source.h"
+#include "game/game_files.h"
 #include "platform/system/folders.h"
 
 namespace {

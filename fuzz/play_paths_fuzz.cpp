@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/game_files.h"
 #include "platform/system/folders.h"
 
 namespace {
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   if (!InsideSandbox(path)) return 0;
   PlayFolderFiles files;
-  const bool prepared = FoldersPreparePlay(data, files);
+  const bool prepared = FoldersPreparePlay(data, MusicFileName, files);
   const std::string homes = std::string(sandbox) + "/homes";
   std::error_code ignored;
   if (prepared) {

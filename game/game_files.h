@@ -1,9 +1,10 @@
 // Every file the build writes into the data folder, one row each: where it lies, what it is and which
 // drawing code of the generator makes it. The game loads its pictures and sounds by these names, the
 // generator (tools/art_main.cpp) writes each row with its maker, the build's list of outputs reads the
-// paths (tools/CMakeLists.txt), and the tests check every row. Standard library only: every layer reads it.
+// paths (game/CMakeLists.txt), and the tests check every row. Standard library only: every layer reads it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/board.h"
@@ -29,7 +30,8 @@ inline constexpr int GameFileLargeScale = 3;
 // GAME_FILE(Id, "path under the data folder", Kind, Scales, width, height, maker, "what it is").
 // The width and height are the 1x ones. The maker is a call of the generator's drawing code, compiled only
 // there: a renamed drawing function fails the generator's build; a LargeSet row's maker draws at `scale`.
-// CMake takes each path and its scales from the line that opens with GAME_FILE(, so they stay on that line.
+// CMake takes each path, its kind and its scales from the line that opens with GAME_FILE(, so they stay on
+// that line.
 // clang-format off
 #define TESSALY_GAME_FILES(GAME_FILE)                                                                              \
   GAME_FILE(Background, "res/background", Picture, LargeSet, ScreenWidth, ScreenHeight,                            \
@@ -91,8 +93,29 @@ inline constexpr GameFileRow GameFiles[] = {TESSALY_GAME_FILES(TESSALY_GAME_FILE
 
 inline constexpr int GameFileCount = static_cast<int>(sizeof GameFiles / sizeof GameFiles[0]);
 
+// How many Sound rows the table has. CMake counts them too, from the kind on each GAME_FILE( line, to
+// size the sound device's channel groups, one for each (audio/ checks that both counts agree).
+inline constexpr int GameSoundCount = [] {
+  int count = 0;
+  for (const GameFileRow& row : GameFiles) count += row.kind == GameFileKind::Sound ? 1 : 0;
+  return count;
+}();
+
+// The Sound rows in the table's order: the game loads each, the tests check each.
+inline constexpr std::array<GameFile, GameSoundCount> GameSounds = [] {
+  std::array<GameFile, GameSoundCount> sounds{};
+  int at = 0;
+  for (int index = 0; index < GameFileCount; ++index) {
+    if (GameFiles[index].kind == GameFileKind::Sound) sounds[at++] = static_cast<GameFile>(index);
+  }
+  return sounds;
+}();
+
 constexpr const GameFileRow& GameFileOf(GameFile file) { return GameFiles[static_cast<int>(file)]; }
 constexpr const char* GameFilePath(GameFile file) { return GameFileOf(file).path; }
+
+// The music file of the player's play folder: a copy of the default music, under its name.
+inline constexpr const char* MusicFileName = GameFilePath(GameFile::DefaultMusic);
 
 // Gem kind n is drawn from the n-th gem row.
 static_assert(static_cast<int>(GameFile::Gem7) - static_cast<int>(GameFile::Gem0) + 1 == GemKindCount);

@@ -11,7 +11,9 @@ struct SoundSample {
   std::int32_t index;
 };
 
-inline constexpr std::int32_t SoundMaxSamples = 4;
+// One sample for each sound of the game's file table, as the build counts its rows
+// (TESSALY_GAME_SOUND_COUNT, game/CMakeLists.txt): the device has a group of channels for each.
+inline constexpr std::int32_t SoundMaxSamples = TESSALY_SOUND_SAMPLES;
 inline constexpr std::int32_t SoundPlaybacksPerSample = 5;
 
 // Opens the device (SDL's audio subsystem only, never the window's). 1 on success.

@@ -199,14 +199,18 @@ bool FoldersPlayPath(FolderPath& play) {
   return true;
 }
 
-bool FoldersPreparePlay(const FolderPath& data, PlayFolderFiles& play) {
+bool FoldersPreparePlay(const FolderPath& data, const char* musicName, PlayFolderFiles& play) {
   play = PlayFolderFiles{};
   if (!FoldersPlayPath(play.folder)) return false;
+  play.musicName = musicName;
   MadeFolders made;
   FolderPath music, result, defaultMusic;
-  // Both fit: FoldersPlayPath measured the longer name.
-  Compose(music, play.folder.text, "/", MusicFileName);
+  // The result fits: FoldersPlayPath measured it.
   Compose(result, play.folder.text, "/", ResultFileName);
+  if (!Compose(music, play.folder.text, "/", musicName)) {
+    FatalLinesSay("the play folder's path is too long: %.200s...", play.folder.text);
+    return false;
+  }
   bool ready = MakeFolders(play.folder.text, made);
   bool refused = !ready && DiskRefuses(errno);
   const char* failed = play.folder.text;
@@ -214,7 +218,7 @@ bool FoldersPreparePlay(const FolderPath& data, PlayFolderFiles& play) {
   play.music = ready && Exists(music.text) ? 1 : 0;
   play.result = ready && Exists(result.text) ? 1 : 0;
   // A data folder without a default music gives none: the game then plays silent, as with no "music".
-  if (ready && play.music == 0 && Compose(defaultMusic, data.text, "/", MusicFileName) && Exists(defaultMusic.text)) {
+  if (ready && play.music == 0 && Compose(defaultMusic, data.text, "/", musicName) && Exists(defaultMusic.text)) {
     failed = music.text;
     bool targetFailed = false;
     ready = CopyWhole(defaultMusic.text, music.text, targetFailed);
@@ -274,7 +278,8 @@ FolderPath FileOf(const FolderPath& folder, const char* name) {
 
 FolderPath FoldersPlayFile(const char* name) {
   const bool entered = folders.data.text[0] != '\0';
-  if (entered && folders.play.music == 0 && std::strcmp(name, MusicFileName) == 0) return FileOf(folders.data, name);
+  const bool music = folders.play.musicName != nullptr && std::strcmp(name, folders.play.musicName) == 0;
+  if (entered && folders.play.music == 0 && music) return FileOf(folders.data, name);
   if (entered && folders.play.result == 0 && std::strcmp(name, ResultFileName) == 0) return FolderPath{};
   return FileOf(folders.play.folder, name);
 }

@@ -6,16 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/game_files.h"
-
 inline constexpr std::size_t FolderPathSize = 4096;  // PATH_MAX on Linux
 
 struct FolderPath {
   char text[FolderPathSize];
 };
 
-// The player's two files in the play folder; "music" is a copy of the data folder's default.
-inline constexpr const char* MusicFileName = GameFilePath(GameFile::DefaultMusic);
+// The play folder's best score. Its other file, the music, is a copy of the data folder's default music
+// under the same name, which the caller's table of files gives (FoldersPreparePlay).
 inline constexpr const char* ResultFileName = "result";
 
 // $TESSALY_DATA_DIR when set, else <the executable's folder>/../share/tessaly (an install, and the build
@@ -25,6 +23,7 @@ bool FoldersFindData(FolderPath& data);
 // The play folder as prepared, and which of its two files the game keeps there.
 struct PlayFolderFiles {
   FolderPath folder;
+  const char* musicName = nullptr;  // the music file's name, in the play folder and in the data folder
   std::int32_t music = 0;   // 1: <folder>/music; 0: the data folder's default is played
   std::int32_t result = 0;  // 1: <folder>/result; 0: the best score is not kept
 };
@@ -33,13 +32,13 @@ struct PlayFolderFiles {
 // path (and the temporary file "result" is replaced through) does not fit.
 bool FoldersPlayPath(FolderPath& play);
 
-// The play folder at FoldersPlayPath, made when missing with a copy of the data folder's "music" (when it
-// has one) and an empty "result" (files already there are left alone). Where the disk refuses (full,
+// The play folder at FoldersPlayPath, made when missing with a copy of the data folder's `musicName` (when
+// it has one) and an empty "result" (files already there are left alone). Where the disk refuses (full,
 // read-only, a folder the player may not write), whatever this call made is removed again and the game
 // plays on without what could not be made: the default music from the data folder, the best score not
 // kept, which is said once here. False, said, when the play folder cannot be had for any other reason
 // (no home, a file where a folder must be, an unreadable default); whatever this call made is removed.
-bool FoldersPreparePlay(const FolderPath& data, PlayFolderFiles& play);
+bool FoldersPreparePlay(const FolderPath& data, const char* musicName, PlayFolderFiles& play);
 
 // Makes the data folder the current one (the pictures and sounds are named relative to it, as is the
 // default music) and the play folder the one FoldersPlayFile names from.
@@ -47,7 +46,7 @@ bool FoldersEnter(const FolderPath& data, const PlayFolderFiles& play);
 
 // <play folder>/<name>, or `name` in the current folder while no play folder was entered (tests). A file
 // the play folder could not hold: "music" is the data folder's default, "result" is empty (nothing is
-// opened, nothing kept).
+// opened, nothing kept). The music is told by the name the play folder was prepared with.
 FolderPath FoldersPlayFile(const char* name);
 
 // <data folder>/<name>, or `name` while no data folder was entered (tests): for messages.

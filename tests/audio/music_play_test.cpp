@@ -203,7 +203,7 @@ TEST_F(MusicPlay, AWavWithoutSoundIsRefusedAtOnce) {
   Audio::Start("empty.wav\n");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(Audio::MusicPlaying(), 0);
-  Audio::PlayBeep();
+  Audio::Play(GameFile::Beep);
   EXPECT_EQ(Audio::SamplesSounding(), 1) << "the clicks still play";
 }
 
@@ -262,7 +262,7 @@ TEST_P(UnansweredOpen, IsGivenUpAfterTheBoundAndTheSamplesStillPlay) {
 
   ::testing::internal::CaptureStderr();
   Audio::Start(("http://127.0.0.1:" + std::to_string(port) + "/live\n").c_str());
-  Audio::PlayBeep();
+  Audio::Play(GameFile::Beep);
   EXPECT_EQ(Audio::SamplesSounding(), 1) << "the clicks sound while the music opens";
   EXPECT_TRUE(RunFramesUntil(6500, [] { return Audio::Volume() == -1; })) << "the open is bounded to about 5 s";
   RunFrames(500);
@@ -272,7 +272,7 @@ TEST_P(UnansweredOpen, IsGivenUpAfterTheBoundAndTheSamplesStillPlay) {
   if (server) {
     EXPECT_EQ(server->Requests().size(), 1u) << "the server was asked once";
   }
-  Audio::PlayZip();  // the clicks' device may have rested meanwhile: the click sounds once it is back
+  Audio::Play(GameFile::Zip);  // the clicks' device may have rested meanwhile: the click sounds once it is back
   EXPECT_TRUE(RunFramesUntil(1000, [] { return Audio::SamplesSounding() >= 1; }));
   RunFrames(100);
   EXPECT_EQ(Audio::MusicPlaying(), 0);
@@ -430,7 +430,7 @@ TEST_F(MusicPlay, NothingButARegularFileIsReadOrWaitedFor) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
     EXPECT_EQ(source.text, std::string(c.music != nullptr ? c.music : "")) << c.name;
     EXPECT_EQ(Audio::MusicPlaying(), 0) << c.name;
-    Audio::PlayBeep();
+    Audio::Play(GameFile::Beep);
     EXPECT_EQ(Audio::SamplesSounding(), std::string(c.odd) == GameFilePath(GameFile::Beep) ? 0 : 1)
         << c.name << ": beep";
   }

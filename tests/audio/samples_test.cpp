@@ -1,5 +1,6 @@
-// The click samples: at most five playbacks of one sample at a time, read from the mixer and heard
-// in what SDL's disk driver writes; WAV or Ogg by content; no device; start and free again.
+// The sounds of the file table: each Sound row loaded and played by its id; at most five playbacks of one
+// sound at a time, read from the mixer and heard in what SDL's disk driver writes; WAV or Ogg by content;
+// no device; start and free again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,8 +24,7 @@ class Samples : public ::testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessAudio();
-    WriteLevelWav(GameFilePath(GameFile::Beep), SampleFrames, Level);
-    WriteLevelWav(GameFilePath(GameFile::Zip), SampleFrames, Level);
+    for (const GameFile sound : GameSounds) WriteLevelWav(GameFilePath(sound), SampleFrames, Level);
     WriteLevelWav("tune.wav", 44100, 2000);
     WriteFile("music", "tune.wav\n");
   }
@@ -32,24 +32,43 @@ class Samples : public ::testing::Test {
   PlayFolder folder;
 };
 
+static_assert(GameSounds.size() >= 2, "the cases below play one sound beside the others");
+
+// Every row of the table, played once each: a Sound row sounds, any other row plays nothing.
+TEST_F(Samples, EveryRowPlaysItsSoundOrNothing) {
+  Audio::Start("tune.wav\n");
+  for (int index = 0; index < GameFileCount; ++index) {
+    const std::int32_t before = Audio::SamplesSounding();
+    Audio::Play(static_cast<GameFile>(index));
+    const std::int32_t sounds = GameFiles[index].kind == GameFileKind::Sound ? 1 : 0;
+    EXPECT_EQ(Audio::SamplesSounding() - before, sounds) << GameFiles[index].path;
+  }
+  EXPECT_EQ(Audio::SamplesSounding(), static_cast<std::int32_t>(GameSounds.size()));
+}
+
+// Plays of the table's first sound and of each of the others; what sounds of the first and of each other.
 struct CapCase {
   const char* name;
-  std::int32_t beeps;
-  std::int32_t zips;
-  std::int32_t sounding;
+  std::int32_t firstPlays;
+  std::int32_t otherPlays;
+  std::int32_t firstSounding;
+  std::int32_t otherSounding;
 };
 
 const CapCase CapCases[] = {
-    {"one beep", 1, 0, 1},   {"five beeps", 5, 0, 5},     {"eight beeps", 8, 0, 5},
-    {"eight zips", 0, 8, 5}, {"eight of each", 8, 8, 10}, {"three and six", 3, 6, 8},
+    {"one of the first", 1, 0, 1, 0},   {"five of the first", 5, 0, 5, 0}, {"eight of the first", 8, 0, 5, 0},
+    {"eight of each other", 0, 8, 0, 5}, {"eight of each", 8, 8, 5, 5},    {"three and six", 3, 6, 3, 5},
 };
 
-TEST_F(Samples, AtMostFiveOfOneSampleSoundAtOnce) {
+TEST_F(Samples, AtMostFiveOfOneSoundSoundAtOnce) {
+  const std::int32_t others = static_cast<std::int32_t>(GameSounds.size()) - 1;
   for (const CapCase& row : CapCases) {
     Audio::Start("tune.wav\n");
-    for (std::int32_t i = 0; i < row.beeps; ++i) Audio::PlayBeep();
-    for (std::int32_t i = 0; i < row.zips; ++i) Audio::PlayZip();
-    EXPECT_EQ(Audio::SamplesSounding(), row.sounding) << row.name;
+    for (std::int32_t i = 0; i < row.firstPlays; ++i) Audio::Play(GameSounds[0]);
+    for (std::size_t other = 1; other < GameSounds.size(); ++other) {
+      for (std::int32_t i = 0; i < row.otherPlays; ++i) Audio::Play(GameSounds[other]);
+    }
+    EXPECT_EQ(Audio::SamplesSounding(), row.firstSounding + others * row.otherSounding) << row.name;
     Audio::Free();
   }
 }
@@ -76,7 +95,7 @@ TEST_F(Samples, DiskDriverHearsTheCap) {
     Audio::Start("tune.wav\n");
     for (std::int32_t i = 0; i < row.musicDowns; ++i) Audio::VolumeDown();
     EXPECT_EQ(Audio::Volume(), 100 - 20 * row.musicDowns) << row.name;
-    for (std::int32_t i = 0; i < row.plays; ++i) Audio::PlayZip();
+    for (std::int32_t i = 0; i < row.plays; ++i) Audio::Play(GameFile::Zip);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the disk driver keeps real time
     Audio::Free();
     std::string raw = ReadFile(output);
@@ -108,21 +127,28 @@ TEST_F(Samples, ReadByContentWithoutExtension) {
       WriteFile(GameFilePath(GameFile::Zip), row.content);
     }
     Audio::Start("tune.wav\n");
-    Audio::PlayZip();
+    Audio::Play(GameFile::Zip);
     EXPECT_EQ(Audio::SamplesSounding(), row.sounds) << row.name;
-    Audio::PlayBeep();
+    Audio::Play(GameFile::Beep);
     EXPECT_EQ(Audio::SamplesSounding(), row.sounds + 1) << row.name << ": the other sample is unharmed";
     Audio::Free();
   }
 }
 
-TEST_F(Samples, MissingFilesLeaveTheirSampleOut) {
-  std::remove(GameFilePath(GameFile::Zip));
-  Audio::Start("");
-  Audio::PlayZip();
-  EXPECT_EQ(Audio::SamplesSounding(), 0);
-  Audio::PlayBeep();
-  EXPECT_EQ(Audio::SamplesSounding(), 1);
+// Each sound's file missing in turn: that sound is left out, every other one plays.
+TEST_F(Samples, AMissingFileLeavesItsSoundOut) {
+  for (const GameFile missing : GameSounds) {
+    for (const GameFile sound : GameSounds) WriteLevelWav(GameFilePath(sound), SampleFrames, Level);
+    std::remove(GameFilePath(missing));
+    Audio::Start("");
+    Audio::Play(missing);
+    EXPECT_EQ(Audio::SamplesSounding(), 0) << GameFilePath(missing);
+    for (const GameFile sound : GameSounds) {
+      if (sound != missing) Audio::Play(sound);
+    }
+    EXPECT_EQ(Audio::SamplesSounding(), static_cast<std::int32_t>(GameSounds.size()) - 1) << GameFilePath(missing);
+    Audio::Free();
+  }
 }
 
 // No sound device: said once, in one line; every call returns, and no music is decoded for nobody.
@@ -131,8 +157,7 @@ TEST_F(Samples, WithoutADeviceEveryCallReturnsAndNoMusicIsDecoded) {
   MusicResetProbe();
   ::testing::internal::CaptureStderr();
   Audio::Start("tune.wav\n");
-  Audio::PlayBeep();
-  Audio::PlayZip();
+  for (const GameFile sound : GameSounds) Audio::Play(sound);
   EXPECT_EQ(Audio::SamplesSounding(), 0);
   for (int frame = 0; frame < 30; ++frame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -149,8 +174,7 @@ TEST_F(Samples, WithoutADeviceEveryCallReturnsAndNoMusicIsDecoded) {
 
 TEST_F(Samples, CallsBeforeStartAndAfterFreeDoNothing) {
   for (int pass = 0; pass < 2; ++pass) {
-    Audio::PlayBeep();
-    Audio::PlayZip();
+    for (const GameFile sound : GameSounds) Audio::Play(sound);
     Audio::VolumeUp();
     Audio::VolumeDown();
     Audio::Update();
@@ -169,7 +193,7 @@ TEST_F(Samples, StartFreeAndStartAgain) {
   for (int round = 0; round < 3; ++round) {
     MusicResetProbe();
     EXPECT_TRUE(StartMusicPlaying("tune.wav\n")) << "round " << round;
-    Audio::PlayBeep();
+    Audio::Play(GameFile::Beep);
     EXPECT_EQ(Audio::SamplesSounding(), 1) << "round " << round;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Audio::Update();
@@ -185,14 +209,14 @@ TEST_F(Samples, StartFreeAndStartAgain) {
 TEST_F(Samples, AClickAfterTheRestSoundsWhenTheDeviceIsBack) {
   WriteLevelWav(GameFilePath(GameFile::Beep), 441, Level);  // 10 ms
   Audio::Start("");
-  Audio::PlayBeep();
+  Audio::Play(GameFile::Beep);
   ASSERT_EQ(Audio::SamplesSounding(), 1);
   for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3600);
        std::chrono::steady_clock::now() < end;) {
     Audio::Update();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  Audio::PlayBeep();
+  Audio::Play(GameFile::Beep);
   EXPECT_EQ(Audio::SamplesSounding(), 0) << "the click waited for the device to open";
   bool heard = false;
   for (int frame = 0; frame < 100 && !heard; ++frame) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "game/game_files.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/odd_sounds.h"
 #include "tests/support/row_name.h"
@@ -60,15 +61,16 @@ class RefusedSample : public ::testing::TestWithParam<OddSound> {
 
 // The game's way in: a refused beep is named and left out, the other sample plays on.
 TEST_P(RefusedSample, IsNamedAndLeftOutAndPlayGoesOn) {
-  WriteFile("res/beep", WavBytes(GetParam().fields));
-  WriteLevelWav("res/zip", 4410, 1000);
+  WriteFile(GameFilePath(GameFile::Beep), WavBytes(GetParam().fields));
+  WriteLevelWav(GameFilePath(GameFile::Zip), 4410, 1000);
   ::testing::internal::CaptureStderr();
   Audio::Start("");
   const std::string said = ::testing::internal::GetCapturedStderr();
-  Audio::PlayBeep();
+  Audio::Play(GameFile::Beep);
   EXPECT_EQ(Audio::SamplesSounding(), 0);
-  EXPECT_NE(said.find("the sound res/beep is left out"), std::string::npos) << said;
-  Audio::PlayZip();
+  EXPECT_NE(said.find(std::string("the sound ") + GameFilePath(GameFile::Beep) + " is left out"), std::string::npos)
+      << said;
+  Audio::Play(GameFile::Zip);
   EXPECT_EQ(Audio::SamplesSounding(), 1);
 }
 

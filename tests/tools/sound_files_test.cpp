@@ -1,24 +1,26 @@
 // The click sounds and the music: PCM 16-bit at 44100 Hz as SDL (the clicks) and libvorbisfile (the music)
-// decode them, the right lengths, no clicks, and a music loop whose end flows into its start.
+// decode them, the right lengths, no clicks, and a music loop whose end flows into its start. Every Sound
+// row of the table is checked as a click; what tells one sound from another has a test of its own.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include "res_files.h"
 #include "tools/music_bus.h"
 
+// A row named by its path in what GoogleTest prints of a case (found beside GameFile).
+static void PrintTo(GameFile file, std::ostream* out) { *out << GameFilePath(file); }
+
 namespace {
 
-struct ClickCase {
-  const char* name;
-  double shortestMs, longestMs;
-};
-
-const ClickCase clickCases[] = {{GameFilePath(GameFile::Beep), 30, 150}, {GameFilePath(GameFile::Zip), 30, 150}};
+// Every sound of the table is a click: short, for a move.
+constexpr double ShortestClickMs = 30, LongestClickMs = 150;
 
 double Milliseconds(const Pcm& pcm) { return 1000.0 * static_cast<double>(pcm.Frames()) / pcm.rate; }
 
@@ -35,37 +37,60 @@ double CrossingsPerMs(const Pcm& pcm, std::size_t from, std::size_t to) {
   return crossings * 1000.0 / pcm.rate / static_cast<double>(to - from);
 }
 
-TEST(ClickSounds, DecodeAsShortPcm) {
-  for (const auto& c : clickCases) {
-    const Pcm pcm = LoadSound(c.name);
-    ASSERT_TRUE(pcm.loaded) << c.name << " does not decode";
-    EXPECT_TRUE(pcm.sixteenBit) << c.name;
-    EXPECT_EQ(pcm.rate, 44100) << c.name;
-    EXPECT_GE(Milliseconds(pcm), c.shortestMs) << c.name;
-    EXPECT_LT(Milliseconds(pcm), c.longestMs) << c.name;
+// Each Sound row of the table is one case, named for its file.
+class ClickSounds : public ::testing::TestWithParam<GameFile> {};
+
+std::string SoundName(const ::testing::TestParamInfo<GameFile>& info) {
+  std::string name = GameFilePath(info.param);
+  name.erase(0, name.find_last_of('/') + 1);
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
+  return name;
 }
 
-TEST(ClickSounds, StartAndEndInSilenceWithoutClipping) {
-  for (const auto& c : clickCases) {
-    const Pcm pcm = LoadSound(c.name);
-    ASSERT_TRUE(pcm.loaded && pcm.sixteenBit) << c.name;
-    const std::size_t n = pcm.Frames(), ms = 44;
-    for (int ch = 0; ch < pcm.channels; ++ch) {
-      EXPECT_LE(std::abs(pcm.Sample(0, ch)), 8) << c.name << ": starts with a jump";
-      EXPECT_LE(std::abs(pcm.Sample(n - 1, ch)), 8) << c.name << ": ends with a jump";
-      // Faded: the first and last millisecond stay well below the peak.
-      for (std::size_t i = 0; i < ms; ++i) {
-        EXPECT_LT(std::abs(pcm.Sample(i, ch)), Peak(pcm) / 2) << c.name << ": no fade in at frame " << i;
-        EXPECT_LT(std::abs(pcm.Sample(n - 1 - i, ch)), Peak(pcm) / 2) << c.name << ": no fade out";
-      }
+INSTANTIATE_TEST_SUITE_P(Rows, ClickSounds, ::testing::ValuesIn(GameSounds), SoundName);
+
+TEST_P(ClickSounds, DecodeAsShortPcm) {
+  const char* name = GameFilePath(GetParam());
+  const Pcm pcm = LoadSound(name);
+  ASSERT_TRUE(pcm.loaded) << name << " does not decode";
+  EXPECT_TRUE(pcm.sixteenBit) << name;
+  EXPECT_EQ(pcm.rate, 44100) << name;
+  EXPECT_GE(Milliseconds(pcm), ShortestClickMs) << name;
+  EXPECT_LT(Milliseconds(pcm), LongestClickMs) << name;
+}
+
+TEST_P(ClickSounds, StartAndEndInSilenceWithoutClipping) {
+  const char* name = GameFilePath(GetParam());
+  const Pcm pcm = LoadSound(name);
+  ASSERT_TRUE(pcm.loaded && pcm.sixteenBit) << name;
+  const std::size_t n = pcm.Frames(), ms = 44;
+  for (int ch = 0; ch < pcm.channels; ++ch) {
+    EXPECT_LE(std::abs(pcm.Sample(0, ch)), 8) << name << ": starts with a jump";
+    EXPECT_LE(std::abs(pcm.Sample(n - 1, ch)), 8) << name << ": ends with a jump";
+    // Faded: the first and last millisecond stay well below the peak.
+    for (std::size_t i = 0; i < ms; ++i) {
+      EXPECT_LT(std::abs(pcm.Sample(i, ch)), Peak(pcm) / 2) << name << ": no fade in at frame " << i;
+      EXPECT_LT(std::abs(pcm.Sample(n - 1 - i, ch)), Peak(pcm) / 2) << name << ": no fade out";
     }
-    EXPECT_GT(Peak(pcm), 32767 * 25 / 100) << c.name << ": too quiet";
-    EXPECT_LT(Peak(pcm), 32767) << c.name << ": clipped";
+  }
+  EXPECT_GT(Peak(pcm), 32767 * 25 / 100) << name << ": too quiet";
+  EXPECT_LT(Peak(pcm), 32767) << name << ": clipped";
+}
+
+// A sound copied from another row's maker would tell the player nothing new.
+TEST(ClickSoundPitch, NoTwoSoundsAreTheSame) {
+  for (std::size_t a = 0; a < GameSounds.size(); ++a) {
+    for (std::size_t b = a + 1; b < GameSounds.size(); ++b) {
+      const Pcm one = LoadSound(GameSounds[a]), other = LoadSound(GameSounds[b]);
+      ASSERT_TRUE(one.loaded && other.loaded);
+      EXPECT_NE(one.data, other.data) << GameFilePath(GameSounds[a]) << " and " << GameFilePath(GameSounds[b]);
+    }
   }
 }
 
-TEST(ClickSounds, ZipSweepsWhileBeepHoldsItsPitch) {
+TEST(ClickSoundPitch, ZipSweepsWhileBeepHoldsItsPitch) {
   const Pcm beep = LoadSound(GameFile::Beep), zip = LoadSound(GameFile::Zip);
   ASSERT_TRUE(beep.loaded && zip.loaded);
   const auto ratio = [](const Pcm& pcm) {
