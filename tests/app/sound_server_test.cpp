@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "tests/support/audio_fixtures.h"
 #include "tests/support/desktop_parts.h"
@@ -30,7 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::int16_t MusicValue = 8000;  // the music: one level, so that a short recording measures it
-constexpr std::int16_t ClickValue = 3000;  // both clicks
+constexpr std::int16_t ClickValue = 3000;  // every click
 
 class SoundServerGame : public ::testing::Test {
  protected:
@@ -38,8 +39,8 @@ class SoundServerGame : public ::testing::Test {
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
     ASSERT_TRUE(sound.Ready()) << "no PulseAudio daemon (scripts/setup test installs it):\n" << sound.Log();
     WriteLevelWav(folder.Path() + "/tone.wav", 44100 * 4, MusicValue);
-    WriteLevelWav(folder.Path() + "/res/beep", 4410, ClickValue);  // 0.1 s: clicks 0.4 s apart never overlap
-    WriteLevelWav(folder.Path() + "/res/zip", 4410, ClickValue);
+    // 0.1 s: clicks 0.4 s apart never overlap
+    for (const GameFile click : GameSounds) WriteLevelWav(folder.Path() + "/" + GameFilePath(click), 4410, ClickValue);
     folder.Write("music", "tone.wav\n");
     folder.Write("result", "");
   }
