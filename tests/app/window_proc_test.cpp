@@ -83,37 +83,72 @@ TEST_F(WindowProcedure, ReleasesSelectDropAndQuit) {
   EXPECT_EQ(gameState.quitRequested, 1);
 }
 
-// Which sample a release sounds, heard through SDL's disk driver: the beep and the zip have levels
-// of their own, and playbacks that overlap add up.
-TEST_F(WindowProcedure, ReleasesSoundTheSampleTheyAskFor) {
-  constexpr std::int16_t Beep = 1000, Zip = 3000;
-  struct {
-    const char* name;
-    Message releases[2];
-    int count;
-    std::int32_t peak;
-  } const cases[] = {
-      {"a cell selected: a beep", {LeftOn(4, 5)}, 1, Beep},
-      {"an exchange tried with a neighbour: two beeps", {LeftOn(4, 5), LeftOn(5, 5)}, 2, 2 * Beep},
-      {"a right release: a zip", {{MessageKind::RightButtonUp, 0, 5, 5, 0}}, 1, Zip},
-      {"beside the board: nothing", {{MessageKind::LeftButtonUp, 0, 264, 9, 0}}, 1, 0},
-  };
-  PlayFolder folder;
-  WriteLevelWav(GameFilePath(GameFile::Beep), 22050, Beep);  // half a second: the two of an exchange overlap
-  WriteLevelWav(GameFilePath(GameFile::Zip), 22050, Zip);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  MusicUseFakeSink();
-  for (const auto& c : cases) {
-    gameState = GameState{};
-    const std::string heard = folder.Path() + "/heard.raw";
+// What the messages that sound play, each case from a fresh game: heard through SDL's disk driver, where
+// each sound has a level of its own and playbacks that overlap add up.
+constexpr std::int16_t BeepLevel = 1000, ZipLevel = 3000;
+
+struct SoundCase {
+  const char* name;
+  Message messages[2];
+  int count;
+  std::int32_t peak;
+};
+
+const SoundCase SoundCases[] = {
+    {"a cell selected: a beep", {LeftOn(4, 5)}, 1, BeepLevel},
+    {"an exchange tried with a neighbour: two beeps", {LeftOn(4, 5), LeftOn(5, 5)}, 2, 2 * BeepLevel},
+    {"a right release: a zip", {{MessageKind::RightButtonUp, 0, 5, 5, 0}}, 1, ZipLevel},
+    {"beside the board: nothing", {{MessageKind::LeftButtonUp, 0, 264, 9, 0}}, 1, 0},
+};
+
+class WindowProcedureSounds : public WindowProcedure {
+ protected:
+  void SetUp() override {
+    WindowProcedure::SetUp();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
-    Audio::Start("");
-    for (int i = 0; i < c.count; ++i) WindowProc(c.releases[i]);
+    MusicUseFakeSink();
+  }
+  void TearDown() override {
+    unsetenv("SDL_DISKAUDIOFILE");
+    WindowProcedure::TearDown();
+  }
+  // The case's messages from a fresh game and board, as a game's first moves.
+  void Send(const SoundCase& c) {
+    gameState = GameState{};
+    cells = DiagonalBoard();
+    for (int i = 0; i < c.count; ++i) WindowProc(c.messages[i]);
+  }
+  // The loudest sample the device was given since Audio::Start.
+  std::int32_t HeardPeak() {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the disk driver keeps real time
     Audio::Free();
-    EXPECT_EQ(PeakOfRaw(ReadFile(heard)), c.peak) << c.name;
+    return PeakOfRaw(ReadFile(heard));
   }
-  unsetenv("SDL_DISKAUDIOFILE");
+  PlayFolder folder;
+  const std::string heard = folder.Path() + "/heard.raw";
+};
+
+TEST_F(WindowProcedureSounds, MessagesSoundTheSampleTheyAskFor) {
+  WriteLevelWav(GameFilePath(GameFile::Beep), 22050, BeepLevel);  // half a second: the two of an exchange overlap
+  WriteLevelWav(GameFilePath(GameFile::Zip), 22050, ZipLevel);
+  for (const SoundCase& c : SoundCases) {
+    Audio::Start("");
+    Send(c);
+    EXPECT_EQ(HeardPeak(), c.peak) << c.name;
+  }
+}
+
+// A sound of the table that no message plays is one the player never hears: each sound, the others
+// silent, is heard in one of the cases above.
+TEST_F(WindowProcedureSounds, EverySoundIsPlayedByOneOfTheCases) {
+  for (const GameFile sound : GameSounds) {
+    for (const GameFile other : GameSounds) WriteLevelWav(GameFilePath(other), 22050, other == sound ? 1000 : 0);
+    Audio::Start("");
+    for (const SoundCase& c : SoundCases) Send(c);
+    EXPECT_GT(HeardPeak(), 0) << GameFilePath(sound)
+                              << " is played by none of SoundCases: add a row for the message that plays it";
+  }
 }
 
 }  // namespace
