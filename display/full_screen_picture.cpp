@@ -6,30 +6,30 @@
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 
-FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file_, PictureLoading loading)
-    : surface(nullptr), device(&device_), file{} {
-  // Table paths are shorter than GameFilePathMax; a longer one is cut, and then named as missing.
-  for (int i = 0; i + 1 < GameFilePathMax && file_[i] != '\0'; ++i) file[i] = file_[i];
+FullScreenPicture::FullScreenPicture(DisplayDevice& device_, GameFile file_, PictureLoading loading)
+    : surface(nullptr), device(&device_), file(file_) {
   if (loading == PictureLoading::AtOnce) {
     Load();
   } else {
-    BitmapFree(PictureLoad(file));  // the same check as a load, nothing kept
+    BitmapFree(PictureLoad(GameFilePath(file)));  // the same check as a load, nothing kept
   }
 }
 
 void FullScreenPicture::Load() {
-  if (surface != nullptr) return;
-  Bitmap* bitmap = PictureLoad(file);
-  surface = new Surface(LayoutAt(ScreenWidth, device->scale), LayoutAt(ScreenHeight, device->scale), 0);
+  const ScreenScale scale = device->scale;
+  if (surface != nullptr && ScreenScaleSame(madeAt, scale)) return;
+  Release();
+  madeAt = scale;
+  const int width = ScreenScaleSize(scale, ScreenWidth), height = ScreenScaleSize(scale, ScreenHeight);
+  Bitmap* bitmap = PictureLoadSized(file, width, height);
+  surface = new Surface(width, height, 0);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);
 }
 
 void FullScreenPicture::Draw() {
   if (surface == nullptr || device->backBuffer == nullptr) return;
-  SurfaceBlitScaled(*device->backBuffer,
-                    SurfaceRect{0, 0, LayoutAt(ScreenWidth, device->scale), LayoutAt(ScreenHeight, device->scale)},
-                    *surface, SurfaceRect{0, 0, surface->Width(), surface->Height()});
+  SurfaceBlitAt(*device->backBuffer, 0, 0, *surface, SurfaceRect{0, 0, surface->Width(), surface->Height()});
 }
 
 void FullScreenPicture::Release() {

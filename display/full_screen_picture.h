@@ -1,9 +1,10 @@
-// A full-screen picture without colour key (the play-field background, the results screen) at the device's
-// compose scale, loaded once at start-up or, for a picture shown only at the end, checked then and loaded
-// when it is shown.
+// A full-screen picture without colour key (the play-field background, the results screen) at the
+// device's scale, the window's own resolution: made once at start-up (and again for a resized window) or,
+// for a picture shown only at the end, checked then and made when it is shown.
 #pragma once
 
 #include "game/game_files.h"
+#include "game/screen_scale.h"
 
 class DisplayDevice;
 class Surface;
@@ -13,14 +14,14 @@ enum class PictureLoading { AtOnce, WhenShown };
 class FullScreenPicture {
  public:
   // A missing or unreadable file leaves the surface black; it is named on standard error and counted
-  // (display/picture_file.h), and start-up refuses to play without it. file is the picture at the
-  // device's scale (GameFilePathAt). WhenShown: the file is read and checked now but the surface stays
-  // null until Load.
-  FullScreenPicture(DisplayDevice& device, const char* file, PictureLoading loading = PictureLoading::AtOnce);
+  // (display/picture_file.h), and start-up refuses to play without it. WhenShown: the 1x file is read
+  // and checked now but the surface stays null until Load.
+  FullScreenPicture(DisplayDevice& device, GameFile file, PictureLoading loading = PictureLoading::AtOnce);
   FullScreenPicture(const FullScreenPicture&) = delete;
   FullScreenPicture& operator=(const FullScreenPicture&) = delete;
 
-  // Makes the surface from the file, when it has none (a file gone since is named again, left black).
+  // Makes the surface from the file at the device's scale, when it has none or one of another scale (a
+  // file gone since is named again, left black).
   void Load();
   // Covers the whole back buffer.
   void Draw();
@@ -32,5 +33,6 @@ class FullScreenPicture {
 
  private:
   DisplayDevice* device;
-  char file[GameFilePathMax];  // a path of the table of game files, kept for Load: the caller's may be a temporary
+  GameFile file;
+  ScreenScale madeAt{0, 0};
 };

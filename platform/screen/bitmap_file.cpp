@@ -178,3 +178,21 @@ Surface* BitmapConvert(const Bitmap& bitmap) {
   }
   return converted;
 }
+
+Bitmap* BitmapScaled(const Bitmap& bitmap, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  Surface* whole = BitmapConvert(bitmap);
+  if (whole == nullptr) return nullptr;
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (scaled != nullptr) {
+    SDL_SetSurfaceBlendMode(whole->Native(), SDL_BLENDMODE_NONE);
+    SDL_Rect to{0, 0, width, height};
+    if (SDL_BlitScaled(whole->Native(), nullptr, scaled, &to) != 0) {
+      SDL_FreeSurface(scaled);
+      scaled = nullptr;
+    }
+  }
+  delete whole;
+  if (scaled == nullptr) return nullptr;
+  return new Bitmap{nullptr, scaled, width, height, false, 0, 0, 0};
+}

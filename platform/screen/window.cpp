@@ -11,6 +11,7 @@
 #include "platform/screen/x11_pending_internal.h"
 #include "platform/system/clock.h"
 #include "platform/system/process_internal.h"
+#include "platform/test_doors_internal.h"
 
 namespace {
 
@@ -80,13 +81,12 @@ std::uint32_t KeyCode(SDL_Keycode key) {
 // Whatever the window showed may be gone or the wrong size: the next present shows all of it.
 void RequestWholeAfter(Uint8 windowEvent) {
   switch (windowEvent) {
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // the library has let the window's surface go: had again at the new size
       PresentResized();  // a click queued behind this event is mapped with the new letterbox
       PresentRequestWhole();
       break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -173,6 +173,9 @@ void SetIcon(SDL_Window* window, const char* file) {
 // window manager to act on the state. The window of --window is the player's to resize, maximise or make
 // full screen: the present letterboxes into whatever size it is given.
 SDL_Rect PlannedPlace(std::int32_t windowed) {
+  if (testDoors.windowWidth > 0 && testDoors.windowHeight > 0) {
+    return SDL_Rect{0, 0, testDoors.windowWidth, testDoors.windowHeight};
+  }
   if (windowed != 0) return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
   SDL_Rect place{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &place) != 0 || place.w <= 0 || place.h <= 0) {
@@ -271,16 +274,10 @@ bool WindowSizeInPixels(int& width, int& height) {
   return true;
 }
 
-const char* WindowPresentWay() {
-  switch (PresentWayInUse()) {
-    case PresentWay::WindowSurface:
-      return "surface";
-    case PresentWay::Renderer:
-      return "renderer";
-    case PresentWay::None:
-      break;
-  }
-  return "none";
+bool WindowSetSizeInPixels(int width, int height) {
+  if (state.window == nullptr) return false;
+  SDL_SetWindowSize(state.window, width, height);
+  return true;
 }
 
 WindowRect WindowClientRect() {
