@@ -234,7 +234,9 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   }
   displayReached = 1;
   const SDL_Rect place = PlannedPlace(windowed);
-  const Uint32 flags = windowed != 0 ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A test's desktop size is a window of that size: the dummy driver's desktop is 1024 x 768 alone.
+  const bool testSize = testDoors.windowWidth > 0 && testDoors.windowHeight > 0;
+  const Uint32 flags = windowed != 0 || testSize ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
   state.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
   if (state.window == nullptr || !PresentStart(state.window)) {
