@@ -2,6 +2,7 @@
 // image shared with the server), the back buffer is a view over its picture area, and a present sends
 // the changed rectangles mapped to window pixels by the letterbox's rule.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/screen/present_internal.h"
 
@@ -33,6 +34,11 @@ bool Take() {
   SDL_Surface* surface = SDL_GetWindowSurface(state.window);
   state.stale = false;
   if (!Writable(surface)) {
+    // A window made larger than the memory for its pixels: said, and nothing is drawn until it is resized.
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(state.window, &width, &height);
+    std::fprintf(stderr, "tessaly: the window's pixels at %d x %d cannot be had (%s); it shows nothing at that size\n",
+                 width, height, surface == nullptr ? SDL_GetError() : "an unknown pixel format");
     state.surface = nullptr;
     state.shows = false;
     return false;
