@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "app/game_objects.h"
@@ -61,6 +62,11 @@ class BoardFacts {
 
 BoardFacts boardFacts;
 
+// flag: the board is one dealt to the player. Until the opening zoom deals the first, the start-up's
+// cleared board stands, all of one kind: a line everywhere that no move made. Read by the display-loss
+// callback, which may run on the watch's thread.
+std::atomic<std::int32_t> boardDealt{0};
+
 HudText HudNow() {
   return HudTextOf(HudValues{gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar});
 }
@@ -100,18 +106,23 @@ unsigned StepDown(unsigned step, unsigned advance, unsigned last) {
   return step > last + advance ? step - advance : (step == last ? last - 1 : last);
 }
 
+// After an end signal the game ends within 2 s of it: an animation under way stops where it is (a zoom
+// lasts 2 s, a cascade 0.75 s a step), its board and score made as they would have been without frames.
+bool EndSignalCame() { return ProcessEndSignalCount() != 0; }
+
 // The old board grows out of sight, a new one is made and shrinks into place;
 // the time bar stands still meanwhile.
 void ReplaceBoard(HudFont& font) {
   gameState.regenerateRequested = 0;
   WindowStopTimer(gameTimer);
   AnimationPacer pacer;
-  for (unsigned step = ZoomSteps; step >= 1;) {
+  for (unsigned step = ZoomSteps; step >= 1 && !EndSignalCame();) {
     Show(font, FrameSceneZoomed(*board, step, HudNow()));
     step = StepDown(step, pacer.Pause(), 1);
   }
   board->Generate();
-  for (unsigned step = 0; step < ZoomSteps;) {
+  boardDealt.store(1);
+  for (unsigned step = 0; step < ZoomSteps && !EndSignalCame();) {
     Show(font, FrameSceneZoomed(*board, step, HudNow()));
     const unsigned advance = pacer.Pause();
     step = step + 1 == ZoomSteps ? ZoomSteps : std::min(step + advance, ZoomSteps - 1);
@@ -124,7 +135,7 @@ void ReplaceBoard(HudFont& font) {
 void RunCascadeStep(HudFont& font) {
   WindowStopTimer(gameTimer);
   AnimationPacer pacer;
-  for (unsigned size = VanishingSizes; size >= 1;) {
+  for (unsigned size = VanishingSizes; size >= 1 && !EndSignalCame();) {
     Show(font, FrameSceneVanishing(*board, static_cast<int>(size), HudNow()));
     size = StepDown(size, pacer.Pause(), 1);
   }
@@ -146,8 +157,14 @@ void RunFrame(HudFont& font) {
   Audio::Update();
 
   gameState.BeginCascade();
-  while (boardFacts.CountMatches(*board) != 0) RunCascadeStep(font);
-  gameState.EndCascade();
+  while (boardFacts.CountMatches(*board) != 0 && !EndSignalCame()) RunCascadeStep(font);
+  // An end signal stopped the cascade: its other steps are played out without frames (each refill
+  // seeded a step apart, as the frames would have left them), and it ends there.
+  if (boardFacts.CountMatches(*board) != 0) {
+    gameState.ResolveCascade(*board, VanishingSizes * AnimationPause);
+  } else {
+    gameState.EndCascade();
+  }
   // The frame's end, after a cascade too: its numbers are drawn over a restored box, so old and new
   // numbers never stand one over the other.
   Show(font, FrameSceneStill(*board, gameState.selection.column, gameState.selection.row, HudNow()));
@@ -157,11 +174,12 @@ void RunFrame(HudFont& font) {
 
 // The display went away, or froze, in the middle of a game: the cascade under way, which needs no display,
 // is played out and scored on copies (this may run on the watch's thread while the game's is stuck in a
-// call to the display), and the score is kept as the results screen keeps it.
+// call to the display), and the score is kept as the results screen keeps it. Only a dealt board's
+// lines are the player's: before the first deal nothing was scored, and nothing is kept.
 void KeepScoreOfLostGame() {
   GameState state = gameState;
   Board played = *board;
-  state.ResolveCascade(played, VanishingSizes * AnimationPause);
+  if (boardDealt.load() != 0) state.ResolveCascade(played, VanishingSizes * AnimationPause);
   KeepBestScore(state.score, state.level);
 }
 
@@ -180,6 +198,7 @@ int RunGame(std::int32_t window) {
     displayDevice.CaptureWindowRects();
     painter.Forget();
     gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
+    boardDealt.store(0);  // StartUp cleared the board
     DisplayLossSetCallback(KeepScoreOfLostGame);
     while (gameState.quitRequested == 0) RunFrame(font);
     WindowStopTimer(gameTimer);

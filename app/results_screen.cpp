@@ -1,5 +1,6 @@
 #include "app/results_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/best_score_file.h"
@@ -12,10 +13,14 @@
 #include "platform/screen/display_loss.h"
 #include "platform/system/clock.h"
 #include "platform/system/folders.h"
+#include "platform/system/process.h"
 
 namespace {
 
 constexpr std::uint32_t ResultsMilliseconds = 10000;
+// After an end signal (a logout, a closed terminal) they stay this much longer, after a second one not at
+// all: whoever sends one waits for no ten seconds, and the game is gone within 2 s of the first.
+constexpr std::uint32_t AfterEndSignalMilliseconds = 1000;
 // A window uncovered meanwhile shows the results again within one frame's time.
 constexpr std::uint32_t RepaintCheckMilliseconds = 25;
 
@@ -55,8 +60,17 @@ void ShowResults(HudFont& font, std::int32_t score, std::uint32_t level) {
   displayDevice.EndText(text);
   // No input is acted on: what the player does meanwhile stays in the queue, which nobody reads again.
   const std::uint32_t start = ClockTicks();
-  for (std::uint32_t waited = 0; waited < ResultsMilliseconds; waited = ClockTicks() - start) {
-    const std::uint32_t left = ResultsMilliseconds - waited;
+  std::uint32_t shown = ResultsMilliseconds;
+  bool shortened = false;
+  for (std::uint32_t waited = 0; waited < shown; waited = ClockTicks() - start) {
+    const std::uint32_t signals = ProcessEndSignalCount();
+    if (signals >= 2) break;
+    if (signals == 1 && !shortened) {
+      shortened = true;
+      shown = std::min(shown, waited + AfterEndSignalMilliseconds);
+      continue;
+    }
+    const std::uint32_t left = shown - waited;
     ClockSleep(left < RepaintCheckMilliseconds ? left : RepaintCheckMilliseconds);
     displayDevice.RepaintExposed();
     if (!FollowWindowSize(font)) continue;

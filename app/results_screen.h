@@ -1,5 +1,6 @@
 // The results screen: the final score with its level, the best result kept so
-// far, for 10 seconds; the better of the two is kept in the file "result".
+// far, for 10 seconds (a second after an end signal, none after two); the better
+// of the two is kept in the file "result".
 #pragma once
 
 #include <cstdint>

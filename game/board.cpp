@@ -55,6 +55,8 @@ std::int32_t Board::CountMatches() const {
   return count;
 }
 
+bool Board::InLine(std::int32_t column, std::int32_t row) const { return InRun(cells, Index(column, row)); }
+
 void Board::Swap(std::int32_t column1, std::int32_t row1, std::int32_t column2, std::int32_t row2) {
   const std::int32_t first = cells[Index(column1, row1)];
   cells[Index(column1, row1)] = cells[Index(column2, row2)];

@@ -24,6 +24,8 @@ struct Board {
   void Clear();
   void MarkMatches(MatchMarks& marks) const;
   std::int32_t CountMatches() const;
+  // Whether the cell is part of a run of three or more of its kind in its row or its column.
+  bool InLine(std::int32_t column, std::int32_t row) const;
   void Swap(std::int32_t column1, std::int32_t row1, std::int32_t column2, std::int32_t row2);
   bool HasMove();
   void CollapseAndRefill();

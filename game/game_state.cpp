@@ -41,8 +41,12 @@ ClickSound GameState::ClickCell(Board& board, std::int32_t column, std::int32_t 
   const bool besideInColumn = (selectedRow == row - 1 || selectedRow == row + 1) && selectedColumn == column;
   if (!besideInRow && !besideInColumn) return ClickSound::Zip;
 
+  // Kept only for a line through one of its own cells: a line standing elsewhere (an exchange made
+  // earlier in the same pump, whose gems vanish after it) keeps no exchange that makes none.
   board.Swap(selectedColumn, selectedRow, column, row);
-  if (board.CountMatches() == 0) board.Swap(selectedColumn, selectedRow, column, row);
+  if (!board.InLine(selectedColumn, selectedRow) && !board.InLine(column, row)) {
+    board.Swap(selectedColumn, selectedRow, column, row);
+  }
   return ClickSound::Beep;
 }
 

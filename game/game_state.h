@@ -30,7 +30,8 @@ struct GameState {
 
   // One tick of the 10 ms game timer: level-up on a full bar, drain, end on an empty one.
   void Tick();
-  // A left click on a board cell: select it, or try the exchange with the selected cell.
+  // A left click on a board cell: select it, or try the exchange with the selected cell, kept when it
+  // makes a line through one of the two.
   ClickSound ClickCell(Board& board, std::int32_t column, std::int32_t row);
   void DropSelection();
 

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,12 +42,16 @@ int OnProtocolError(Display*, XErrorEvent* error) {
 // the game has this long to keep the score itself (the results screen clears the callback). A zoom of the
 // board, the longest a frame runs, takes about 2.5 s.
 constexpr auto AnswerBound = std::chrono::seconds(6);
+// A second end signal is the player insisting: a frame loop that answers keeps the score within a frame
+// of the first one (the animations stop at an end signal), one stuck in a call never does.
+constexpr auto InsistedBound = std::chrono::milliseconds(500);
 
 void WatchEndSignals() {
   for (;;) {
     ProcessAwaitEndSignal();
-    const auto deadline = std::chrono::steady_clock::now() + AnswerBound;
+    auto deadline = std::chrono::steady_clock::now() + AnswerBound;
     while (lossCallback.load() != nullptr && std::chrono::steady_clock::now() < deadline) {
+      if (ProcessTakeEndSignal()) deadline = std::min(deadline, std::chrono::steady_clock::now() + InsistedBound);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (lossCallback.load() != nullptr) EndForLoss("the display does not answer");

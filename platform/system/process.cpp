@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/system/process_internal.h"
@@ -18,6 +19,9 @@ constexpr int LargeBlockBytes = 128 * 1024;  // glibc's starting threshold, kept
 enum Catching : sig_atomic_t { BeforeWindow, WindowOpen, AfterWindow };
 volatile sig_atomic_t catching = BeforeWindow;
 volatile sig_atomic_t closeRequested = 0;  // flag: one came and is not yet handed out
+// Read by the game's thread and the watch's; lock-free, so the handler may count.
+std::atomic<std::uint32_t> endSignals{0};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 
 // Posted at every end signal caught while the window is open: the display-loss watch waits on it.
 struct EndSignalSeen {
@@ -30,9 +34,10 @@ EndSignalSeen& Seen() {
   return seen;
 }
 
-// Only async-signal-safe calls here: sigaction, raise, sem_post, _exit and flags.
+// Only async-signal-safe calls here: sigaction, raise, sem_post, _exit, flags and the lock-free count.
 void OnEndSignal(int number) {
   if (catching == WindowOpen) {
+    if (endSignals.load() < 2) endSignals.fetch_add(1);
     closeRequested = 1;
     sem_post(&Seen().posted);
     return;
@@ -82,6 +87,7 @@ void ProcessReleaseFreedMemory() { malloc_trim(0); }
 
 void ProcessCatchEndSignals(bool catchThem) {
   if (catchThem) {
+    endSignals.store(0);
     catching = WindowOpen;
   } else if (catching == WindowOpen) {
     catching = AfterWindow;
@@ -98,3 +104,7 @@ bool ProcessTakeCloseRequest() {
   closeRequested = 0;
   return true;
 }
+
+std::uint32_t ProcessEndSignalCount() { return endSignals.load(); }
+
+bool ProcessTakeEndSignal() { return sem_trywait(&Seen().posted) == 0; }

@@ -8,3 +8,5 @@ void ProcessCatchEndSignals(bool catchThem);
 bool ProcessTakeCloseRequest();
 // Blocks until an end signal comes while the window is open (the display-loss watch's thread).
 void ProcessAwaitEndSignal();
+// Takes one that came meanwhile, without blocking; false when none did.
+bool ProcessTakeEndSignal();

@@ -246,6 +246,73 @@ TEST_P(EndSignal, BeforeTheWindowEndsTheProcess) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, EndSignal, ::testing::ValuesIn(EarlySignals), RowName<EarlySignal>);
 
+// An end signal once the window is open (a logout's SIGTERM) keeps the score and ends the game within
+// 2 s, in play, while gems vanish or on the results screen; a second one ends it at once. The bounds have
+// a second's slack (0.5 s for "at once") for a loaded machine.
+struct LateSignal {
+  const char* name;
+  bool scoringMove;   // made 0.15 s before the signal, while its gems vanish
+  bool resultsFirst;  // Q, and the results screen shown for a second, before the signal
+  bool second;        // another signal 0.1 s after the first
+};
+
+void PrintTo(const LateSignal& row, std::ostream* out) { *out << row.name; }
+
+constexpr LateSignal LateSignals[] = {
+    {"InPlay", false, false, false},
+    {"WhileGemsVanish", true, false, false},
+    {"DuringTheResults", false, true, false},
+    {"TwiceDuringTheResults", false, true, true},
+};
+
+class EndSignalInPlay : public EndToEnd, public ::testing::WithParamInterface<LateSignal> {};
+
+TEST_P(EndSignalInPlay, EndsTheGameWithinTwoSeconds) {
+  const LateSignal& row = GetParam();
+  StartGame();
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  Board board;
+  Screenshot shot;
+  ASSERT_TRUE(WaitForStillBoard(board, shot)) << "no board came to rest";
+  if (row.scoringMove) {
+    Move move;
+    ASSERT_TRUE(FindMove(board, true, move));
+    Click(move.column, move.row);
+    Click(move.toColumn, move.toRow);
+    std::this_thread::sleep_for(150ms);
+  }
+  if (row.resultsFirst) {
+    ASSERT_TRUE(QuitWithQ()) << "Q never brought the results screen";
+    std::this_thread::sleep_for(1s);
+  }
+  const auto signalled = std::chrono::steady_clock::now();
+  kill(game.pid, SIGTERM);
+  std::chrono::steady_clock::time_point insisted = signalled;
+  if (row.second) {
+    std::this_thread::sleep_for(100ms);
+    insisted = std::chrono::steady_clock::now();
+    kill(game.pid, SIGTERM);
+  }
+  int status = -1;  // looked at every 10 ms: the bounds are tighter than WaitForExit's steps
+  while (waitpid(game.pid, &status, WNOHANG) != game.pid && std::chrono::steady_clock::now() - signalled < 30s)
+    std::this_thread::sleep_for(10ms);
+  const auto ended = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WIFEXITED(status)) << "still running, or killed";
+  game.pid = -1;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LE(ended - signalled, 3s) << "2 s and a second's slack";
+  if (row.second) {
+    EXPECT_LE(ended - insisted, 500ms) << "the second signal";
+  }
+  if (row.scoringMove) {
+    EXPECT_GT(std::atoi(folder.Read("result").c_str()), 0) << '"' << folder.Read("result") << "\": the move's points";
+  } else {
+    EXPECT_EQ(folder.Read("result"), "0 (Level 1)") << "0 beats the stored -1";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndSignalInPlay, ::testing::ValuesIn(LateSignals), RowName<LateSignal>);
+
 // --window: a 1024 x 768 window of its own on a larger screen, instead of the whole screen.
 TEST(WindowOption, PlaysInA1024By768Window) {
   XServer server("1280x1024x24");
@@ -466,6 +533,26 @@ TEST_P(CascadeEnds, WhileGemsVanishTheMoveStillScores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CascadeEnds, ::testing::ValuesIn(EndsWhileGemsVanish), RowName<DisplayEnd>);
+
+// The same ends 0.4 s after the introductory box closed, before any move, while the opening zoom still
+// grows the start-up's cleared board away: nothing was scored, and "result" stays empty.
+class EarlyEnds : public EndToEnd, public ::testing::WithParamInterface<DisplayEnd> {};
+
+TEST_P(EarlyEnds, BeforeAnyMoveKeepNothing) {
+  const DisplayEnd& row = GetParam();
+  folder.Write("result", "");
+  StartGame([this] { SayIntoFile(); });
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
+  std::this_thread::sleep_for(400ms);
+  row.end(server, game.pid, "");
+  EXPECT_EQ(game.WaitForExit(30s), row.status);
+  if (server.pid > 0) kill(server.pid, SIGCONT);
+  EXPECT_EQ(folder.Read("result"), "") << "points nobody scored";
+  EXPECT_NE(folder.Read("said").find(row.said), std::string::npos) << folder.Read("said");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EarlyEnds, ::testing::Values(EndsWhileGemsVanish[0], EndsWhileGemsVanish[2]),
+                         RowName<DisplayEnd>);
 
 // Standard error closed, or a pipe nobody reads, while libraries have much to say (the music's warnings):
 // the game plays and ends as always.

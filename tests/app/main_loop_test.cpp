@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "app/game_objects.h"
@@ -232,6 +234,50 @@ TEST_F(WholeGame, SwapWithoutMatchIsUndone) {
   EXPECT_EQ(gameState.clearedCount, 0);
 }
 
+// A non-matching exchange far (three cells or more) from both cells of `first`: no line through its
+// cells can reach a cell `first` moved. False when the board has none.
+bool FindFarMoveWithoutMatch(const Board& on, const Move& first, Move& move) {
+  const auto far = [&](int column, int row) {
+    const auto apart = [&](int c, int r) { return std::abs(c - column) + std::abs(r - row) >= 3; };
+    return apart(first.column, first.row) && apart(first.toColumn, first.toRow);
+  };
+  for (int start = 0; start < CellCount; ++start) {
+    if (!FindMove(on, false, move, start)) return false;
+    if (far(move.column, move.row) && far(move.toColumn, move.toRow)) return true;
+  }
+  return false;
+}
+
+// Two exchanges in one pump: the first makes a line, the second none of its own. The pump takes both
+// before any gem vanishes (the order of input and animation), and the second is swapped back although
+// the first's line still stands when it is made.
+TEST_F(WholeGame, TwoExchangesInOnePumpKeepOnlyTheOneThatMakesALine) {
+  Board before{}, seen{};
+  Move first{}, second{};
+  int injectedAt = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == ZoomFrames + 1) {
+      before = *board;
+      ASSERT_TRUE(FindMove(before, true, first));
+      ASSERT_TRUE(FindFarMoveWithoutMatch(before, first, second));
+      WindowInjectMessage(LeftUpOnCell(first.column, first.row));
+      WindowInjectMessage(LeftUpOnCell(first.toColumn, first.toRow));
+      WindowInjectMessage(LeftUpOnCell(second.column, second.row));
+      WindowInjectMessage(LeftUpOnCell(second.toColumn, second.toRow));
+      injectedAt = n;
+    } else if (injectedAt != 0 && n == injectedAt + 1) {  // the first vanishing frame
+      seen = *board;
+      WindowInjectMessage(KeyUp(KeyQ));
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  ASSERT_NE(injectedAt, 0);
+  Board expected = before;
+  expected.Swap(first.column, first.row, first.toColumn, first.toRow);
+  for (int i = 0; i < CellCount; ++i) EXPECT_EQ(seen.cells[i], expected.cells[i]) << "cell " << i;
+  EXPECT_GT(gameState.score, 0) << "the first exchange's line vanished and scored";
+}
+
 TEST_F(WholeGame, BoardWithoutMoveIsReplacedWithNothingElseChanged) {
   int replacedFrom = 0, ordinaryAfter = 0;
   onPresent = [&](int n, const Surface& frame) {
@@ -347,6 +393,88 @@ TEST_F(WholeGame, CloseRequestEndsTheGameLikeQ) {
   EXPECT_EQ(lastFramePixel, play::ResultsColor);
 }
 
+// How a game ends by an end signal (SIGTERM, as a logout sends it) against a close through the window:
+// the close shows the results for their 10 s; one signal ends the game within 2 s of it, the score kept
+// and the results shown for what is left of that; a second one ends the results at once. Each signal is
+// raised at a present, on the clock the game keeps.
+constexpr int AtTheResults = -1;  // the present that shows the results screen
+
+struct SignalEnd {
+  const char* name;
+  int scoringMoveAt;   // a present, or 0 for none
+  int closeAt;         // a close through the window (the window's close, as Q does)
+  int firstSignalAt;   // 0: none
+  int secondSignalAt;  // 0: none
+  // ms from the results screen's present to the end
+  std::uint32_t resultsAtLeast, resultsAtMost;
+};
+
+const SignalEnd signalEnds[] = {
+    {"CloseThroughTheWindow", 0, ZoomFrames + 5, 0, 0, 10000, 10000},
+    {"SignalInPlay", 0, 0, ZoomFrames + 5, 0, 1, 2000},
+    {"SignalDuringTheOpeningZoom", 0, 0, 50, 0, 1, 2000},
+    {"SignalWhileGemsVanish", ZoomFrames + 1, 0, ZoomFrames + 11, 0, 1, 2000},
+    {"SignalAsTheResultsShow", 0, ZoomFrames + 5, AtTheResults, 0, 1, 2000},
+    {"SecondSignalAsTheResultsShow", 0, 0, ZoomFrames + 5, AtTheResults, 0, 0},
+};
+
+void PrintTo(const SignalEnd& row, std::ostream* out) { *out << row.name; }
+
+class EndSignalEnd : public WholeGame, public ::testing::WithParamInterface<SignalEnd> {
+ protected:
+  void TearDown() override {
+    // The watch looks for the kept score every 20 ms: a next game's callback set sooner would be taken for
+    // one that never answered.
+    usleep(100000);
+    WholeGame::TearDown();
+  }
+};
+
+TEST_P(EndSignalEnd, EndsWithinItsBound) {
+  const SignalEnd& row = GetParam();
+  folder.Write("result", "");
+  ProcessPrepare();
+  std::uint32_t signalledAt = 0, resultsAt = 0;
+  bool resultsShown = false;
+  onPresent = [&](int n, const Surface& frame) {
+    const bool results = !resultsShown && frame.Pixel(5, 5) == play::ResultsColor;
+    if (results) {
+      resultsShown = true;
+      resultsAt = ClockTicks();
+    }
+    const auto due = [&](int at) { return at == AtTheResults ? results : n == at; };
+    if (n == row.scoringMoveAt) {
+      Move move;
+      ASSERT_TRUE(FindMove(*board, true, move));
+      WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+      WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+    }
+    if (n == row.closeAt) WindowInjectMessage({MessageKind::Close, 0, 0, 0, 0});
+    if (due(row.firstSignalAt)) {
+      if (row.scoringMoveAt != 0) {
+        EXPECT_NE(board->CountMatches(), 0) << "the signal came after the cascade";
+      }
+      signalledAt = ClockTicks();
+      raise(SIGTERM);
+    }
+    if (due(row.secondSignalAt)) raise(SIGTERM);
+  };
+  EXPECT_EQ(RunGame(), 0);
+  const std::uint32_t endedAt = ClockTicks();
+  ASSERT_TRUE(resultsShown);
+  EXPECT_GE(endedAt - resultsAt, row.resultsAtLeast);
+  EXPECT_LE(endedAt - resultsAt, row.resultsAtMost);
+  if (row.firstSignalAt != 0) {
+    EXPECT_LE(endedAt - signalledAt, 2000u) << "from the signal to the end";
+  }
+  if (row.scoringMoveAt != 0) {
+    EXPECT_GT(gameState.score, 0) << "the whole cascade scored";
+  }
+  EXPECT_EQ(folder.Read("result"), gameState.score > 0 ? std::to_string(gameState.score) + " (Level 1)" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndSignalEnd, ::testing::ValuesIn(signalEnds), RowName<EndSignalEnd::ParamType>);
+
 // The display freezes while a scoring move's gems vanish (the present never returns, as in a call to a
 // stopped X server) and an end signal comes: within the bound the watch plays the cascade out on the
 // side, keeps its points and ends the game.
@@ -375,6 +503,78 @@ TEST_F(WholeGame, AFrozenDisplayDuringACascadeStillKeepsItsPointsOnAnEndSignal) 
       ::testing::ExitedWithCode(1), "the display does not answer; the game ends");
   EXPECT_GT(ReadLeadingInteger(folder.Read("result").c_str()), 0) << folder.Read("result");
 }
+
+// The same freeze with a second end signal 0.1 s after the first: the player insists, and the watch
+// keeps the points and ends the game at once instead of waiting out its bound for an answer.
+TEST_F(WholeGame, AFrozenDisplayEndsAtASecondEndSignal) {
+  folder.Write("result", "-1 (Level 1)");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        onPresent = [&](int n, const Surface&) {
+          if (n == ZoomFrames + 1) {
+            Move move;
+            if (!FindMove(*board, true, move)) _exit(3);
+            WindowInjectMessage(LeftUpOnCell(move.column, move.row));
+            WindowInjectMessage(LeftUpOnCell(move.toColumn, move.toRow));
+          } else if (n == ZoomFrames + 1 + 10) {
+            raise(SIGTERM);
+            usleep(100000);
+            raise(SIGTERM);
+            alarm(20);
+            for (;;) pause();
+          }
+        };
+        RunGame();
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(1), "the display does not answer; the game ends");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "the watch's bound is 6 s";
+  EXPECT_GT(ReadLeadingInteger(folder.Read("result").c_str()), 0) << folder.Read("result");
+}
+
+// The display freezes before the player has made a move (the present never returns) and an end signal
+// comes: the watch keeps what the player scored, which is nothing, so "result" stays empty. During the
+// first half of the opening zoom the board is still the start-up's cleared one, all of one kind, which
+// no move made.
+struct EarlyLoss {
+  const char* name;
+  int present;  // the one that freezes
+};
+
+const EarlyLoss earlyLosses[] = {
+    {"WhileTheClearedBoardGrows", 10},
+    {"WhileTheNewBoardShrinks", 150},
+};
+
+void PrintTo(const EarlyLoss& row, std::ostream* out) { *out << row.name; }
+
+class LostBeforeAnyMove : public WholeGame, public ::testing::WithParamInterface<EarlyLoss> {};
+
+TEST_P(LostBeforeAnyMove, KeepsNothing) {
+  folder.Write("result", "");
+  const int frozenAt = GetParam().present;
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child plays in this very folder; ctest runs each test alone
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        onPresent = [&](int n, const Surface&) {
+          if (n != frozenAt) return;
+          raise(SIGTERM);
+          alarm(20);  // a game that never ends dies by SIGALRM instead of hanging the test
+          for (;;) pause();
+        };
+        RunGame();
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(1), "the display does not answer; the game ends");
+  EXPECT_EQ(folder.Read("result"), "") << "points nobody scored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LostBeforeAnyMove, ::testing::ValuesIn(earlyLosses),
+                         RowName<LostBeforeAnyMove::ParamType>);
 
 // The results picture is a whole frame of memory the game does not need until its end: it is checked at
 // start-up (tests/install: a missing one stops the game) and read only for the results screen, which

@@ -94,6 +94,40 @@ TEST(GameStateClick, SelectsExchangesAndUndoes) {
   }
 }
 
+// An exchange is kept only when it makes a line through one of its own two cells: a line standing
+// elsewhere on the board (a first exchange's, made in the same pump, whose gems have not yet vanished)
+// keeps no second exchange that makes none. Row 5 of ClickBoard reads 4 . 4 4 from column 3 with a 4
+// above the gap; a line of 5s in row 0 stands, or not.
+struct OwnLineCase {
+  const char* name;
+  const char* row0;  // row 0 over the base; "." keeps it
+  Selection selected;
+  int column, row;
+  bool exchanged;
+};
+
+const OwnLineCase ownLineCases[] = {
+    {"line through the clicked cell", ".", {4, 4}, 4, 5, true},
+    {"line through the selected cell", ".", {4, 5}, 4, 4, true},
+    {"own line while another stands", "555", {4, 5}, 4, 4, true},
+    {"no own line while another stands: undone", "555", {4, 5}, 5, 5, false},
+    {"no own line beside a standing one: undone", "5555", {3, 0}, 3, 1, false},
+    {"no line at all: undone", ".", {4, 5}, 5, 5, false},
+};
+
+TEST(GameStateClick, KeepsOnlyAnExchangeThatMakesItsOwnLine) {
+  for (const auto& c : ownLineCases) {
+    const Board start = BoardFromRows(ClickBoard(), {c.row0});
+    Board board = start;
+    GameState state;
+    state.selection = c.selected;
+    EXPECT_EQ(state.ClickCell(board, c.column, c.row), ClickSound::Beep) << c.name;
+    Board expected = start;
+    if (c.exchanged) expected.Swap(c.selected.column, c.selected.row, c.column, c.row);
+    EXPECT_TRUE(SameCells(board, expected)) << c.name;
+  }
+}
+
 TEST(GameStateClick, RightClickDropsAnySelection) {
   GameState state;
   state.DropSelection();
