@@ -142,9 +142,22 @@ TEST_P(WindowSizes, PartsEqualWholesGemsStayInTheirCellsAndClicksHitTheCellShown
   ClockUseVirtual(100000);
   presents = 0;
   gameState = GameState{};
-  int width = row.width, height = row.height, wrongSize = 0, cellsChecked = 0;
+  int width = row.width, height = row.height, wrongSize = 0, cellsChecked = 0, resultsResized = 0;
+  int lastWidth = 0, lastHeight = 0;
+  std::uint32_t lastCorner = 0;
   std::string fault;
   onPresent = [&](int n, const Surface& frame) {
+    lastWidth = frame.Width();
+    lastHeight = frame.Height();
+    lastCorner = frame.Pixel(5, 5);
+    // A window resized on the results screen: the screen is drawn again at the new size.
+    if (row.windowed != 0 && resultsResized == 0 && frame.Pixel(5, 5) == play::ResultsColor) {
+      resultsResized = n;
+      ASSERT_TRUE(WindowResize(1280, 1024));
+      width = 1280;
+      height = 1024;
+      return;
+    }
     Letterbox box{};
     ASSERT_TRUE(LetterboxFor(width, height, box));
     if (frame.Width() != box.picture.right - box.picture.left || frame.Height() != box.picture.bottom - box.picture.top) {
@@ -170,6 +183,12 @@ TEST_P(WindowSizes, PartsEqualWholesGemsStayInTheirCellsAndClicksHitTheCellShown
   };
   EXPECT_EQ(RunGame(row.windowed), 0);
   EXPECT_EQ(fault, "") << row.name;
+  if (row.windowed != 0) {
+    EXPECT_GT(resultsResized, 0) << "no results screen seen";
+    EXPECT_EQ(lastWidth, 1280) << "the results screen after its window was made 1280 x 1024";
+    EXPECT_EQ(lastHeight, 960);
+    EXPECT_EQ(lastCorner, play::ResultsColor);
+  }
   EXPECT_EQ(cellsChecked, 2) << row.name;
   int resized = 0;
   for (const auto& resize : row.resizes) resized += resize[0] != 0 ? 1 : 0;
