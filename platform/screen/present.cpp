@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/screen/present_internal.h"
+#include "platform/screen/window_internal.h"
 
 namespace {
 
@@ -63,8 +64,13 @@ SDL_Rect WindowRectOf(const SurfaceRect& r) {
 
 bool PresentStart(SDL_Window* window) {
   PresentStop();
-  // Asked before the surface is made, or the library quietly builds it out of a GL renderer.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);  // over the environment too
+  // Drivers whose window surface is memory of their own (X11: shared memory with the server): asked before
+  // the surface is made, or the library quietly builds it out of a GL renderer. Elsewhere (SDL 2's native
+  // Wayland) the library has no surface but one made of a renderer, which it then makes.
+  const VideoDriver driver = WindowVideoDriver();
+  if (driver == VideoDriver::X11 || driver == VideoDriver::Dummy || driver == VideoDriver::Offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);  // over the environment too
+  }
   state.window = window;
   if (!Take()) {
     state = PresentState{};
