@@ -150,7 +150,13 @@ int RunDesktop(const char* screen, const char* out) {
 int main(int argc, char** argv) {
   unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("TESSALY_DATA_DIR", argc > 1 ? argv[1] : TESSALY_BUILD_DATA_FOLDER, 1);
+  const char* data = argc > 1 ? argv[1] : TESSALY_BUILD_DATA_FOLDER;
+  setenv("TESSALY_DATA_DIR", data, 1);
+  // The pictures are read relative to the data folder, as the game reads them once it has entered it.
+  if (chdir(data) != 0) {
+    std::fprintf(stderr, "bench_scale: no data folder %s\n", data);
+    return 1;
+  }
   std::vector<const char*> screens = {"1024x768x24", "1920x1080x24", "2560x1440x24", "3840x2160x24"};
   if (argc > 2) screens.assign(argv + 2, argv + argc);
   double zoomAtOne = 0, vanishAtOne = 0;
