@@ -2,14 +2,20 @@
 // "result" in the player's play folder; see --help.
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/start_failure.h"
 #include "platform/system/folders.h"
 #include "platform/system/process.h"
+#include "platform/system/verbose.h"
 
 int main(int argc, char** argv) {
   ProcessPrepare();
   const CommandLine line = CommandLineRead(argc, argv);
   if (line.exitStatus >= 0) return line.exitStatus;
+  VerboseStart(line.verbose != 0);
   static FolderPath data, play;  // 4 kB each: kept off the stack
-  if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) return 1;
-  return RunGame(line.window);
+  if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) {
+    return StartFailureShow(false);
+  }
+  const int status = RunGame(line.window);
+  return status != 0 ? StartFailureShow(true) : 0;
 }

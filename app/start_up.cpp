@@ -5,6 +5,7 @@
 
 #include "app/game_objects.h"
 #include "app/introduction.h"
+#include "app/warning_icon.h"
 #include "audio/audio.h"
 #include "audio/music_source.h"
 #include "display/display_device.h"
@@ -20,6 +21,7 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/window.h"
 #include "platform/system/clock.h"
+#include "platform/system/fatal_lines.h"
 #include "platform/system/identity.h"
 
 namespace {
@@ -27,7 +29,7 @@ namespace {
 constexpr const char* GameName = "Tessaly";  // as the volume mixer lists the sound
 
 bool Made(const void* object, const char* what) {
-  if (object == nullptr) std::fprintf(stderr, "tessaly: out of memory for the %s\n", what);
+  if (object == nullptr) FatalLinesSay("out of memory for the %s", what);
   return object != nullptr;
 }
 
@@ -54,10 +56,10 @@ bool StartUp(std::int32_t window, HudFont& font) {
   // desktop's font is not first drawn at 1x and freed.
   int width = 0, height = 0;
   font.SetScale(WindowPlannedSize(window, width, height) ? ScreenScaleFor(width, height) : ScreenScaleOne);
-  MessageBoxWarning(IntroductionTitle, introduction.text);
+  MessageBoxWarning(IntroductionTitle, introduction.text, &WarningIcon);
 
   if (!WindowOpen(WindowTitle, window, GameFilePath(GameFile::Icon))) {
-    if (!WindowDisplayReached()) std::fprintf(stderr, "tessaly: no window could be opened (no display?)\n");
+    if (!WindowDisplayReached()) FatalLinesSay("no window could be opened (no display?)");
     return false;
   }
   Audio::Start(source.text);

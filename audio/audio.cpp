@@ -5,6 +5,7 @@
 #include "platform/sound/music.h"
 #include "platform/sound/sound.h"
 #include "platform/system/clock.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -59,11 +60,10 @@ void Audio::Start(const char* source) {
   SoundOpen();
   MusicSource opened = MusicSourceWithoutLineEnd(source != nullptr ? source : "");
   audio.address = MusicSourceIsAddress(opened.text);
-  if (audio.address) {
-    MusicOpenUrl(opened.text, OpenBoundMs);
-  } else {
-    MusicOpenFile(opened.text, OpenBoundMs);
-  }
+  const std::int32_t playing =
+      audio.address ? MusicOpenUrl(opened.text, OpenBoundMs) : MusicOpenFile(opened.text, OpenBoundMs);
+  VerboseSay("music from the %s \"%s\"%s", audio.address ? "stream" : "file", opened.text,
+             playing != 0 ? "" : ", which does not play: no music");
   audio.playingSince = ClockTicks();
   audio.beepSample = SoundLoad(GameFilePath(GameFile::Beep));
   audio.zipSample = SoundLoad(GameFilePath(GameFile::Zip));

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   static FolderPath data, play;  // found and entered as the game's own entry does
   if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) return 1;
   MusicUseFakeSink();
-  ClockUseVirtual(ClockTicks());  // the introductory box closes at once, the zoom takes no time
+  MessageBoxAnswerAtOnce(1);      // the introductory box closes at once
+  ClockUseVirtual(ClockTicks());  // the zoom takes no time
   ScreenSetPresentHook(SeePresent);
   const int status = RunGame();
   ScreenSetPresentHook(nullptr);

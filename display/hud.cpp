@@ -45,7 +45,7 @@ HudFont::~HudFont() { FontDelete(font); }
 void HudFont::SetScale(ScreenScale s) {
   if (s.unit == 0 || s.number == 0 || (scale.unit != 0 && ScreenScaleSame(s, scale))) return;
   FontDelete(font);
-  font = FontCreate("Courier New", ScreenScaleSize(s, HudCellHeight), HudWeight);
+  font = FontCreate(FontGameFace, ScreenScaleSize(s, HudCellHeight), HudWeight);
   scale = s;
 }
 

@@ -1,8 +1,7 @@
 #include "display/picture_file.h"
 
-#include <cstdio>
-
 #include "platform/screen/surface.h"
+#include "platform/system/fatal_lines.h"
 #include "platform/system/folders.h"
 
 namespace {
@@ -15,7 +14,7 @@ Bitmap* PictureLoad(const char* file) {
   Bitmap* bitmap = BitmapLoad(file);
   if (bitmap == nullptr) {
     ++missing;
-    std::fprintf(stderr, "tessaly: the picture %s is missing or cannot be read\n", FoldersDataFile(file).text);
+    FatalLinesSay("the picture %s is missing or cannot be read", FoldersDataFile(file).text);
   }
   return bitmap;
 }

@@ -54,6 +54,8 @@ enum class GameFileScales : std::uint8_t {
             SpriteMarkPicture(scale), "the frame around the selected cell")                                        \
   GAME_FILE(Icon, "res/icon", Picture, OneScale, WindowIconSize, WindowIconSize,                                   \
             IconPicture(WindowIconSize), "the window's own icon")                                                  \
+  GAME_FILE(Warning, "res/warning", Picture, AllScales, WarningIconSize, WarningIconSize,                          \
+            WarningIconPicture(scale), "the warning sign of the game's message box, on the box's face colour")     \
   GAME_FILE(Beep, "res/beep", Sound, OneScale, 0, 0,                                                               \
             ClickBeepSound(), "the click of a cell taken or a swap tried")                                         \
   GAME_FILE(Zip, "res/zip", Sound, OneScale, 0, 0,                                                                 \

@@ -3,6 +3,8 @@
 // code cannot drift apart. Standard library only: every layer may include it.
 #pragma once
 
+#include <cstdint>
+
 inline constexpr int ScreenWidth = 1024;
 inline constexpr int ScreenHeight = 768;
 
@@ -21,6 +23,10 @@ inline constexpr int MarkPictureSize = CellSize + 2;
 inline constexpr int MarkOffset = -1;
 // The window's own icon, a square picture the window manager scales as it likes.
 inline constexpr int WindowIconSize = 64;
+// The message box's warning sign at 1x, a square drawn on the box's face colour, which the box fills
+// around it (0x00RRGGBB).
+inline constexpr int WarningIconSize = 32;
+inline constexpr std::uint32_t MessageBoxFaceColour = 0xF0F0F0;
 
 // The heads-up numbers: right ends at HudRight, character cell tops at HudTops (level, score, cleared
 // count, time bar), in a font of cell height HudCellHeight. One rendered line is HudTextHeight rows.

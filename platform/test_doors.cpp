@@ -38,6 +38,10 @@ void WindowInjectMessage(const Message& message) { WindowQueueMessage(message); 
 
 void MessageBoxSetHook(void (*hook)(const char* title, const char* text)) { testDoors.messageBoxHook = hook; }
 
+void MessageBoxSetShownHook(void (*hook)(const MessageBoxShown& shown)) { testDoors.messageBoxShownHook = hook; }
+
+void MessageBoxAnswerAtOnce(std::int32_t flag) { testDoors.messageBoxAtOnce = flag != 0 ? 1 : 0; }
+
 void BitmapFailConversions(std::int32_t flag) { testDoors.failConversions = flag != 0 ? 1 : 0; }
 
 bool SurfaceSaveBitmap(const Surface& surface, const char* file) {

@@ -1,5 +1,5 @@
 // What only tests and benchmarks use of the platform: the virtual clock, the present hook, injected
-// input, the fake music output, the message box's hook, failing conversions, and picture writing. Link
+// input, the fake music output, the message box's hooks, failing conversions, and picture writing. Link
 // the platform_test_doors library; the game links none of it, and its public headers declare none of it.
 #pragma once
 
@@ -8,8 +8,7 @@
 #include "platform/screen/surface.h"
 #include "platform/screen/window.h"
 
-// From now on the clock reads `start` and moves only by sleeps and advances; the message box then
-// returns at once, as if the player had closed it.
+// From now on the clock reads `start` and moves only by sleeps and advances.
 void ClockUseVirtual(std::uint32_t start);
 void ClockUseReal();
 // Virtual mode only: moves the count forward without a sleep (the world's time passing).
@@ -33,6 +32,12 @@ void WindowInjectMessage(const Message& message);
 
 // Sees the title and the text of every box as given, in every mode. Null removes it.
 void MessageBoxSetHook(void (*hook)(const char* title, const char* text));
+// flag: from now on every box returns at once, as if the player had closed it (shown nowhere).
+void MessageBoxAnswerAtOnce(std::int32_t flag);
+// Called once a box is up and drawn, with where it stands and what it shows
+// (platform/screen/message_box_internal.h). Null removes it.
+struct MessageBoxShown;
+void MessageBoxSetShownHook(void (*hook)(const MessageBoxShown& shown));
 
 // flag: makes every copy of a picture into a surface fail as when memory runs out.
 void BitmapFailConversions(std::int32_t flag);

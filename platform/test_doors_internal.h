@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Surface;
+struct MessageBoxShown;
 struct SurfaceRect;
 typedef struct _GstElement GstElement;
 
@@ -14,6 +15,8 @@ struct TestDoors {
   void (*presentHook)(const Surface& frame);
   int (*touchedFilter)(SurfaceRect* rects, int count, int capacity);
   void (*messageBoxHook)(const char* title, const char* text);
+  void (*messageBoxShownHook)(const MessageBoxShown& shown);
+  std::int32_t messageBoxAtOnce;  // flag: every box returns at once, as if the player had closed it
   std::int32_t failConversions;    // flag: every BitmapCopyTo fails as when memory runs out
   GstElement* (*makeMusicSink)();  // the audio sink of a new playbin; null leaves playbin's own choice
   std::int32_t windowWidth;        // both above 0: the size the next window is made at, as if the desktop's

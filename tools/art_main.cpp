@@ -17,6 +17,7 @@
 #include "tools/screen_pictures.h"
 #include "tools/sprite_pictures.h"
 #include "tools/vorbis_file.h"
+#include "tools/warning_picture.h"
 
 namespace {
 

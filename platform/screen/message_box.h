@@ -1,12 +1,25 @@
-// The blocking warning box over SDL's simple message box, shown before any window exists; it
-// returns when the player closes it (at once in the tests' virtual time).
+// The game's own warning box: a small window of its own, centred on the desktop and as much larger as
+// the game's picture is there, with the text, a warning sign and one OK button that has the focus.
+// Return, Space, Escape, a click on OK or the window's close close it.
 #pragma once
 
 #include <string>
 
-// Blocks until closed; when no box can be shown (no display) the text goes to standard error instead.
-void MessageBoxWarning(const char* title, const char* text);
+#include "game/compose_scale.h"
 
-// The text as the box shows it: tabs expanded with blanks to the next multiple of 8 columns (the
-// library's box draws a tab as a stray glyph), bytes that are not UTF-8 read as ISO 8859-1.
+// The warning sign: its picture file at each compose scale (files[k - 1], a square of side * k pixels),
+// drawn at the box's scale from the one of the game's rule. Without it the box shows no sign.
+struct MessageBoxIcon {
+  const char* files[ComposeScaleMax];
+  int side;
+};
+
+// Blocks until closed, and leaves nothing behind (window, font, pictures). False, at once, when no box
+// can be shown: no display, or a video driver that shows nobody.
+bool MessageBoxShow(const char* title, const char* text, const MessageBoxIcon* icon);
+// The same; when no box can be shown, the title and the text go to standard error instead.
+void MessageBoxWarning(const char* title, const char* text, const MessageBoxIcon* icon);
+
+// The text as the box shows it: tabs expanded with blanks to the next multiple of 8 columns, bytes that
+// are not UTF-8 read as ISO 8859-1; UTF-8.
 std::string MessageBoxLayoutText(const char* text);

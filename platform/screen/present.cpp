@@ -6,6 +6,7 @@
 
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window_internal.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ bool PresentStart(SDL_Window* window) {
     return false;
   }
   SDL_UpdateWindowSurface(window);
+  VerboseSay("presenting through the window surface (%s), drawn at %d x %d, changed rectangles only",
+             SDL_GetCurrentVideoDriver(), state.box.picture.right - state.box.picture.left,
+             state.box.picture.bottom - state.box.picture.top);
   return true;
 }
 

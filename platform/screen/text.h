@@ -11,6 +11,10 @@
 
 class Font;
 
+// The game's face: the numbers on the screen and the message box's text (a monospace one, so that the
+// box's tab stops line up).
+inline constexpr const char* FontGameFace = "Courier New";
+
 // Heaviest match for face at the weight (100..900, 400 regular, 900 heavy), sized so that ascent plus
 // descent comes closest to cellHeight pixels (the smaller on a tie). Null when no font at all can be found or read.
 Font* FontCreate(const char* face, int cellHeight, std::int32_t weight);

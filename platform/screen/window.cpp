@@ -10,8 +10,10 @@
 #include "platform/screen/window_internal.h"
 #include "platform/screen/x11_pending_internal.h"
 #include "platform/system/clock.h"
+#include "platform/system/fatal_lines.h"
 #include "platform/system/process_internal.h"
 #include "platform/test_doors_internal.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -239,9 +241,13 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   const Uint32 flags = windowed != 0 || testSize ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
   state.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
+  if (state.window != nullptr) {
+    VerboseSay("video driver %s, %s %d x %d", SDL_GetCurrentVideoDriver(),
+               windowed != 0 ? "a window of" : "full screen on the desktop's", place.w, place.h);
+  }
   if (state.window == nullptr || !PresentStart(state.window)) {
     // A display is there but cannot take the window (an 8-bit screen, say): the library says why.
-    std::fprintf(stderr, "tessaly: the display cannot show the game's window: %s\n", SDL_GetError());
+    FatalLinesSay("the display cannot show the game's window: %s", SDL_GetError());
     WindowClose();
     return false;
   }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/sound/sound_device_internal.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ bool OpenNow() {
     device.frequency = frequency;
     device.format = format;
     device.channels = channels;
+    VerboseSay("audio driver %s, the clicks at %d Hz in %d channels", SDL_GetCurrentAudioDriver(), frequency, channels);
   } else if (frequency != device.frequency || format != device.format || channels != device.channels) {
     std::fprintf(stderr, "tessaly: the sound device came back at %d Hz, not %d Hz: the clicks stay silent\n", frequency,
                  device.frequency);

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/system/fatal_lines.h"
 #include "platform/system/file_io_internal.h"
 #include "platform/system/regular_file.h"
+#include "platform/system/verbose.h"
 
 namespace {
 
@@ -135,14 +137,14 @@ bool FoldersFindData(FolderPath& data) {
   const char* named = getenv("TESSALY_DATA_DIR");
   if (named != nullptr && named[0] != '\0') {
     if (!Compose(tried, named)) {
-      std::fprintf(stderr, "tessaly: TESSALY_DATA_DIR is too long\n");
+      FatalLinesSay("TESSALY_DATA_DIR is too long");
       return false;
     }
   } else {
     FolderPath executable;
     const ssize_t length = readlink("/proc/self/exe", executable.text, sizeof executable.text - 1);
     if (length <= 0) {
-      std::fprintf(stderr, "tessaly: cannot find the game's data folder: /proc/self/exe cannot be read (%s)\n",
+      FatalLinesSay("cannot find the game's data folder: /proc/self/exe cannot be read (%s)",
                    std::strerror(errno));
       return false;
     }
@@ -150,7 +152,7 @@ bool FoldersFindData(FolderPath& data) {
     char* slash = std::strrchr(executable.text, '/');
     if (slash != nullptr) *slash = '\0';
     if (!Compose(tried, executable.text, DataFolderFromExecutable)) {
-      std::fprintf(stderr, "tessaly: cannot find the game's data folder: the executable's path is too long\n");
+      FatalLinesSay("cannot find the game's data folder: the executable's path is too long");
       return false;
     }
   }
@@ -158,9 +160,9 @@ bool FoldersFindData(FolderPath& data) {
   const bool found =
       Compose(res, tried.text, "/res") && IsFolder(res.text) && realpath(tried.text, data.text) != nullptr;
   if (!found) {
-    std::fprintf(stderr,
-                 "tessaly: no game data in %s (it should hold res/): the install is incomplete, or "
-                 "TESSALY_DATA_DIR names the wrong folder\n",
+    FatalLinesSay(
+                 "no game data in %s (it should hold res/): the install is incomplete, or "
+                 "TESSALY_DATA_DIR names the wrong folder",
                  tried.text);
   }
   return found;
@@ -170,14 +172,14 @@ bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
   FolderPath home;
   bool tooLong = false;
   if (!DataHome(home, tooLong) && !tooLong) {
-    std::fprintf(stderr, "tessaly: no folder for the best score and the music: set HOME or XDG_DATA_HOME\n");
+    FatalLinesSay("no folder for the best score and the music: set HOME or XDG_DATA_HOME");
     return false;
   }
   // Each file kept there, and the temporary file it is replaced through, must fit in a path too.
   FolderPath longest, temporary;
   if (tooLong || !Compose(play, home.text, "/", PlayFolderName) || !Compose(longest, play.text, "/", ResultFileName) ||
       !Compose(temporary, longest.text, ".XXXXXX")) {
-    std::fprintf(stderr, "tessaly: the play folder's path is too long: %.200s...\n", home.text);
+    FatalLinesSay("the play folder's path is too long: %.200s...", home.text);
     return false;
   }
   MadeFolders made;
@@ -198,7 +200,7 @@ bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
     ready = descriptor >= 0 && close(descriptor) == 0;
   }
   if (!ready) {
-    std::fprintf(stderr, "tessaly: cannot prepare the play folder: %s: %s\n", failed, std::strerror(errno));
+    FatalLinesSay("cannot prepare the play folder: %s: %s", failed, std::strerror(errno));
     if (madeMusic) unlink(music.text);
     made.Undo();
   }
@@ -207,11 +209,12 @@ bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
 
 bool FoldersEnter(const FolderPath& data, const FolderPath& play) {
   if (chdir(data.text) != 0) {
-    std::fprintf(stderr, "tessaly: cannot enter the data folder %s: %s\n", data.text, std::strerror(errno));
+    FatalLinesSay("cannot enter the data folder %s: %s", data.text, std::strerror(errno));
     return false;
   }
   folders.data = data;
   folders.play = play;
+  VerboseSay("data folder %s, play folder %s", data.text, play.text);
   return true;
 }
 

@@ -223,6 +223,20 @@ constexpr EarlySignal EarlySignals[] = {
     {"HangupUnderNohup", SIGHUP, true, -1},
 };
 
+// Processes of the game on display (other tests' games run beside it on displays of their own).
+int GamesOnDisplay(const std::string& display) {
+  int count = 0;
+  const std::string wanted = "DISPLAY=" + display + '\0';
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ReadFile(entry.path() / "comm") != "tessaly\n") continue;
+    const std::string environment = ReadFile(entry.path() / "environ") + '\0';
+    if (environment.find(wanted) != std::string::npos) ++count;
+  }
+  return count;
+}
+
 class EndSignal : public EndToEnd, public ::testing::WithParamInterface<EarlySignal> {};
 
 TEST_P(EndSignal, BeforeTheWindowEndsTheProcess) {
@@ -233,6 +247,12 @@ TEST_P(EndSignal, BeforeTheWindowEndsTheProcess) {
   ASSERT_TRUE(WaitForIntroduction(server.display)) << "the introductory box never showed";
   kill(game.pid, row.number);
   EXPECT_EQ(game.WaitForExit(1s), row.status);
+  if (row.status >= 0) {
+    // The box is the game's own: it goes with the process, nothing of it is left on the screen.
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(IntroductionBox(server.display), "") << "the box outlived the game";
+    EXPECT_EQ(GamesOnDisplay(server.display), 0) << "a process of the game is left";
+  }
   if (row.status < 0) {
     ASSERT_TRUE(CloseIntroduction(server.display));
     Board board;
@@ -387,6 +407,8 @@ TEST(EightBitScreen, TheGameSaysWhyTheDisplayRefusedItsWindow) {
     if (std::freopen((folder.Path() + "/said").c_str(), "w", stderr) == nullptr) _exit(126);
   });
   ASSERT_TRUE(CloseIntroduction(server.display));
+  // Standard error is a file, not a terminal: the player is shown the line in the game's box too.
+  ASSERT_TRUE(CloseBox(server.display, StartFailureTitle)) << "the error box never showed";
   EXPECT_EQ(game.WaitForExit(30s), 1);
   const std::string said = folder.Read("said");
   EXPECT_NE(said.find("the display cannot show the game's window: "), std::string::npos) << said;
@@ -422,6 +444,7 @@ TEST_P(NotARegularFile, NeverHoldsUpTheGame) {
   StartGame([this] { SayIntoFile(); });
   ASSERT_TRUE(CloseIntroduction(server.display)) << "the introductory box never showed";
   if (!row.plays) {
+    EXPECT_TRUE(CloseBox(server.display, StartFailureTitle)) << "the error box never showed";
     EXPECT_EQ(game.WaitForExit(10s), 1) << "the game did not end by itself";
     EXPECT_NE(folder.Read("said").find(row.fifo), std::string::npos) << folder.Read("said");
     EXPECT_EQ(folder.Read("result"), "-1 (Level 1)");

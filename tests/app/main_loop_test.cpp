@@ -80,6 +80,7 @@ class WholeGame : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("DISPLAY");
     ClockUseVirtual(100000);
+    MessageBoxAnswerAtOnce(1);
     MusicUseFakeSink();
     ScreenSetPresentHook(SeeFrame);
     presents = 0;
@@ -94,6 +95,7 @@ class WholeGame : public ::testing::Test {
     ScreenSetPresentHook(nullptr);
     onPresent = nullptr;
     ClockUseReal();
+    MessageBoxAnswerAtOnce(0);
   }
   PlayFolder folder{play::SavePictures};
 };

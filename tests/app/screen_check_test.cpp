@@ -118,6 +118,7 @@ class ScreenCheck : public ::testing::TestWithParam<Run> {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ClockUseVirtual(100000);
+    MessageBoxAnswerAtOnce(1);
     MusicUseFakeSink();
     ScreenSetPresentHook(SeeFrame);
     ScreenSetTouchedFilter(GetParam().fault);
@@ -131,6 +132,7 @@ class ScreenCheck : public ::testing::TestWithParam<Run> {
     ScreenSetPresentHook(nullptr);
     onPresent = nullptr;
     ClockUseReal();
+    MessageBoxAnswerAtOnce(0);
   }
   XServer server;
   PlayFolder folder{play::SavePictures};

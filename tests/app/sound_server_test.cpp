@@ -19,6 +19,7 @@
 #include "tests/support/game_process.h"
 #include "tests/support/level_sound.h"
 #include "tests/support/plain_pictures.h"
+#include "tests/support/row_name.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -42,14 +43,18 @@ class SoundServerGame : public ::testing::Test {
 
   // A game on the test's display and sound server, its box closed, its board at rest; its window id,
   // or "".
-  std::string StartGame(GameProcess& game) {
-    game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [this] {
+  // `said`: where its standard error goes; `verbose`: TESSALY_VERBOSE's value, or null for none.
+  std::string StartGame(GameProcess& game, const std::vector<std::string>& arguments = {},
+                        const std::string& said = "/dev/null", const char* verbose = nullptr) {
+    game.Start(TESSALY_EXECUTABLE, arguments, folder.Path(), [this, &said, verbose] {
       folder.SetGameEnvironment();
       setenv("DISPLAY", server.display.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
       setenv("PULSE_SERVER", sound.Address().c_str(), 1);
       unsetenv("SDL_VIDEODRIVER");
-      if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+      unsetenv("TESSALY_VERBOSE");
+      if (verbose != nullptr) setenv("TESSALY_VERBOSE", verbose, 1);
+      if (std::freopen(said.c_str(), "w", stderr) == nullptr) _exit(126);
     });
     if (!CloseIntroduction(server.display) || !WaitForStillBoard()) return "";
     return GameWindow(server.display);
@@ -181,5 +186,58 @@ TEST_F(SoundServerGame, TheClicksDeviceRestsWhileNothingSounds) {
   EXPECT_TRUE(rested) << "the clicks' stream stayed open with nothing to play";
   EXPECT_NEAR(ClickPeak(), first, first * 0.05) << "a click after the rest";
 }
+
+// A normal start says nothing on standard error, from the box to the exit; asked with --verbose or
+// TESSALY_VERBOSE, it says what it runs with, one line each, for a fault report.
+struct VerboseStart {
+  const char* name;
+  const char* argument;  // or null
+  const char* variable;  // TESSALY_VERBOSE's value, or null
+  int says;              // 1: the lines below; 0: nothing at all
+};
+
+const VerboseStart verboseStarts[] = {
+    {"NormalStart", nullptr, nullptr, 0},       {"VariableOff", nullptr, "0", 0},     {"VariableEmpty", nullptr, "", 0},
+    {"VerboseOption", "--verbose", nullptr, 1}, {"VerboseVariable", nullptr, "1", 1},
+};
+
+class SaysWhatItRunsWith : public SoundServerGame, public ::testing::WithParamInterface<VerboseStart> {};
+
+TEST_P(SaysWhatItRunsWith, OnlyWhenAsked) {
+  const VerboseStart& row = GetParam();
+  const std::string said = folder.Path() + "/said";
+  {
+    GameProcess game;
+    std::vector<std::string> arguments;
+    if (row.argument != nullptr) arguments.push_back(row.argument);
+    ASSERT_FALSE(StartGame(game, arguments, said, row.variable).empty());
+    ASSERT_GE(sound.StreamNamed("Music", 10000ms), 0) << "the music never played";
+    ASSERT_TRUE(PressQUntil(server.display, [](const Screenshot& now) { return now.At(5, 5) == play::ResultsColor; }));
+    EXPECT_EQ(game.WaitForExit(20s), 0);
+  }
+  const std::string text = folder.Read("said");
+  if (row.says == 0) {
+    EXPECT_EQ(text, "") << row.name;
+    return;
+  }
+  const std::string lines[] = {
+      "tessaly: data folder " + folder.Path() + ", play folder ",
+      "tessaly: video driver x11, full screen on the desktop's 1024 x 768\n",  // XServer's screen
+      "tessaly: presenting through the ",
+      "tessaly: audio driver pulseaudio, the clicks at 44100 Hz in 2 channels\n",
+      "tessaly: music from the file \"tone.wav\"\n",
+  };
+  std::size_t from = 0;
+  for (const std::string& line : lines) {
+    const std::size_t at = text.find(line, from);
+    EXPECT_NE(at, std::string::npos) << row.name << ": no \"" << line << "\" in order in:\n" << text;
+    if (at != std::string::npos) from = at + line.size();
+  }
+  std::size_t count = 0;
+  for (char c : text) count += c == '\n';
+  EXPECT_EQ(count, std::size(lines)) << row.name << ": one line each, nothing else:\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SaysWhatItRunsWith, ::testing::ValuesIn(verboseStarts), RowName<VerboseStart>);
 
 }  // namespace

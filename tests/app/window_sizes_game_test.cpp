@@ -132,6 +132,7 @@ class WindowSizes : public ::testing::TestWithParam<SizeCase> {
     WindowMakeAtSize(0, 0);
     onPresent = nullptr;
     ClockUseReal();
+    MessageBoxAnswerAtOnce(0);
   }
   PlayFolder folder{play::SavePicturesAtEveryScale};
 };
@@ -140,6 +141,7 @@ TEST_P(WindowSizes, PartsEqualWholesGemsStayInTheirCellsAndClicksHitTheCellShown
   const SizeCase& row = GetParam();
   WindowMakeAtSize(row.width, row.height);
   ClockUseVirtual(100000);
+  MessageBoxAnswerAtOnce(1);
   presents = 0;
   gameState = GameState{};
   int width = row.width, height = row.height, wrongSize = 0, cellsChecked = 0, resultsResized = 0;

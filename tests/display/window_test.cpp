@@ -249,12 +249,12 @@ void RecordBox(const char* title, const char* text) {
   boxText = text;
 }
 
-TEST(MessageBoxTest, ReturnsAtOnceOnTheVirtualClockAndTheHookSeesIt) {
-  ClockUseVirtual(0);
+TEST(MessageBoxTest, ReturnsAtOnceWhenAskedToAndTheHookSeesIt) {
+  MessageBoxAnswerAtOnce(1);
   MessageBoxSetHook(RecordBox);
-  MessageBoxWarning("Prismora - Cheats are disabled", "Keys:\n'Q' \t- Quit\n");
+  MessageBoxWarning("Prismora - Cheats are disabled", "Keys:\n'Q' \t- Quit\n", nullptr);
   MessageBoxSetHook(nullptr);
-  ClockUseReal();
+  MessageBoxAnswerAtOnce(0);
   EXPECT_EQ(boxTitle, "Prismora - Cheats are disabled");
   EXPECT_EQ(boxText, "Keys:\n'Q' \t- Quit\n");
 }

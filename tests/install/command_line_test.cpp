@@ -1,5 +1,5 @@
-// The command line: --help and --version print and exit 0, anything else is refused with a usage line
-// and status 2, before any window or file is touched.
+// The command line: --help and --version print and exit 0 (--verbose says nothing of its own there),
+// anything else is refused with a usage line and status 2, before any window or file is touched.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +19,11 @@ struct CommandLineCase {
 };
 
 const CommandLineCase commandLineCases[] = {
-    {"Help", "--help", 0, "Usage: tessaly [--window] [--help] [--version]\n", ""},
+    {"Help", "--help", 0, "Usage: tessaly [--window] [--verbose] [--help] [--version]\n", ""},
     {"HelpNamesTheWindowOption", "--help", 0, "--window", ""},
+    {"HelpNamesTheVerboseOption", "--help", 0, "  --verbose  say on standard error", ""},
+    {"HelpNamesTheVerboseVariable", "--help", 0, "TESSALY_VERBOSE=1 is --verbose", ""},
+    {"VersionWinsOverVerbose", "--verbose --version", 0, "tessaly " TESSALY_VERSION "\n", ""},
     {"Version", "--version", 0, "tessaly " TESSALY_VERSION "\n", ""},
     {"AnAbbreviationAsGnuProgramsTakeIt", "--vers", 0, "tessaly " TESSALY_VERSION "\n", ""},
     {"VersionWinsOverTheWindow", "--window --version", 0, "tessaly " TESSALY_VERSION "\n", ""},

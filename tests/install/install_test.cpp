@@ -141,6 +141,10 @@ TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
                          "share/icons/hicolor/512x512/apps/tessaly.png",
                          "share/icons/hicolor/scalable/apps/tessaly.svg"};
   for (const char* file : files) EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
+  // The manual page names the folders of this install, wherever it was made.
+  const std::string page = Capture("gzip -dc '" + (prefix / "share/man/man6/tessaly.6.gz").string() + "'");
+  EXPECT_NE(page.find("\n.I " + (prefix / "share/tessaly").string() + "\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("\n.I " + (prefix / "share/doc/tessaly").string() + "\n"), std::string::npos) << page;
   // The data folder holds the table's files at every scale and nothing else a build folder may hold from an
   // older build.
   std::set<std::string> installed, table;

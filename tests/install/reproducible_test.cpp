@@ -1,11 +1,13 @@
 // Two builds of the package from the same sources, in different folders at different times, are the same
-// bytes: this build's package against one built now from a copy of the sources elsewhere, given only the
-// sources' time as a Debian build would be. Only what the package holds is built the second time.
+// bytes: this build's package and its -dbgsym package against those built now from a copy of the sources
+// elsewhere, given only the sources' time as a Debian build would be, at another umask, in another time
+// zone and locale. Only what the package holds is built the second time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/support/game_process.h"
 #include "tests/support/play_folder.h"
@@ -14,11 +16,18 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-std::string MakePackage(const std::string& config, const std::string& into) {
+// What the second build's shell differs in.
+constexpr const char* Elsewhere = "umask 002 && export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 && ";
+
+std::string MakePackage(const std::string& config, const std::string& into, const std::string& shell = "") {
   const CommandResult made =
-      RunCommand("cpack -G DEB --config " + Quoted(config) + " -B " + Quoted(into) + " >/dev/null");
+      RunCommand(shell + "cpack -G DEB --config " + Quoted(config) + " -B " + Quoted(into) + " >/dev/null");
   EXPECT_EQ(made.status, 0) << made.err;
-  return into + "/tessaly_" TESSALY_VERSION "_amd64.deb";
+  return into + "/tessaly_" TESSALY_PACKAGE_VERSION "_amd64.deb";
+}
+
+std::string DebugPackage(const std::string& package) {
+  return package.substr(0, package.rfind('/')) + "/tessaly-dbgsym_" TESSALY_PACKAGE_VERSION "_amd64.ddeb";
 }
 
 TEST(ReproduciblePackage, IsTheSameBytesBuiltInAnotherFolderLater) {
@@ -34,20 +43,24 @@ TEST(ReproduciblePackage, IsTheSameBytesBuiltInAnotherFolderLater) {
                  " --exclude=./build --exclude=./.git -cf - . | tar -C " + Quoted(sources) + " -xf -");
   ASSERT_EQ(copied.status, 0) << copied.err;
   const unsigned jobs = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  const CommandResult built = RunCommand("SOURCE_DATE_EPOCH=" TESSALY_SOURCE_DATE_EPOCH " cmake -S " + Quoted(sources) +
-                                         " -B " + Quoted(build) +
-                                         " -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"
-                                         " -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null && cmake --build " +
-                                         Quoted(build) + " -j " + std::to_string(jobs) + " >/dev/null");
+  const CommandResult built =
+      RunCommand(std::string(Elsewhere) + "SOURCE_DATE_EPOCH=" TESSALY_SOURCE_DATE_EPOCH " cmake -S " +
+                 Quoted(sources) + " -B " + Quoted(build) +
+                 " -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"
+                 " -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null && cmake --build " +
+                 Quoted(build) + " -j " + std::to_string(jobs) + " >/dev/null");
   ASSERT_EQ(built.status, 0) << built.err;
-  const std::string there = MakePackage(build + "/CPackConfig.cmake", folder.Path() + "/there");
+  const std::string there = MakePackage(build + "/CPackConfig.cmake", folder.Path() + "/there", Elsewhere);
 
-  const std::string sums = Capture("sha256sum " + Quoted(here) + " " + Quoted(there) + " | cut -c1-64");
-  ASSERT_EQ(sums.size(), 130u) << sums;
-  EXPECT_EQ(sums.substr(0, 64), sums.substr(65, 64))
-      << "the two packages differ; their control and files:\n"
-      << Capture("cd " + Quoted(folder.Path()) + " && for p in here there; do (dpkg-deb -I $p/*.deb; dpkg-deb -I " +
-                 "$p/*.deb md5sums) > $p.txt; done; diff here.txt there.txt");
+  for (const auto& [one, other] : {std::pair{here, there}, std::pair{DebugPackage(here), DebugPackage(there)}}) {
+    const std::string sums = Capture("sha256sum " + Quoted(one) + " " + Quoted(other) + " | cut -c1-64");
+    ASSERT_EQ(sums.size(), 130u) << sums;
+    EXPECT_EQ(sums.substr(0, 64), sums.substr(65, 64))
+        << one << " and " << other << " differ; their members, control and files:\n"
+        << Capture("for p in " + Quoted(one) + " " + Quoted(other) + "; do (ar tv $p; dpkg-deb -I $p; dpkg-deb -I " +
+                   "$p md5sums; dpkg-deb -c $p) > $p.txt; done; diff " + Quoted(one) + ".txt " + Quoted(other) +
+                   ".txt");
+  }
 
   // Every member carries the sources' time, none the time of either build.
   const std::string listing = Capture("dpkg-deb --fsys-tarfile " + Quoted(there) + " | TZ=UTC tar -tv --full-time");

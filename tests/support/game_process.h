@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/introduction.h"
+#include "app/start_failure.h"
 #include "app/start_up.h"
 #include "tests/support/play_folder.h"
 #include "tests/support/screenshot.h"
@@ -120,44 +121,46 @@ class GameProcess {
   pid_t pid = -1;
 };
 
-// The introductory box's window id, found in the window tree by its title (xdotool cannot match the
-// title SDL's box stores); empty while there is none.
-inline std::string IntroductionBox(const std::string& display) {
-  const std::string tree = Capture("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
-  const size_t at = tree.find('"' + std::string(IntroductionTitle) + '"');
-  if (at == std::string::npos) return "";
-  const size_t id = tree.find("0x", tree.rfind('\n', at) + 1);
-  return tree.substr(id, tree.find(' ', id) - id);
+// The window id of a box titled `title` as xdotool finds it by its name; empty while there is none.
+inline std::string BoxWindow(const std::string& display, const std::string& title) {
+  const std::string found = Capture("DISPLAY=" + display + " xdotool search --name '^" + title + "$' 2>/dev/null");
+  return found.substr(0, found.find('\n'));
 }
 
-// Waits up to 30 s for the introductory box; false when it never showed.
-inline bool WaitForIntroduction(const std::string& display) {
+inline std::string IntroductionBox(const std::string& display) { return BoxWindow(display, IntroductionTitle); }
+
+// Waits up to 30 s for the box titled `title`; false when it never showed.
+inline bool WaitForBox(const std::string& display, const std::string& title) {
   using namespace std::chrono_literals;
   for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-    if (!IntroductionBox(display).empty()) return true;
+    if (!BoxWindow(display, title).empty()) return true;
     std::this_thread::sleep_for(100ms);
   }
   return false;
 }
 
-// The introductory box closed with Return. A key sent before the box is ready for it is lost, so
-// Return goes again until the box has gone.
-inline bool CloseIntroduction(const std::string& display) {
+inline bool WaitForIntroduction(const std::string& display) { return WaitForBox(display, IntroductionTitle); }
+
+// The box titled `title` closed with `key`. A key sent before the box is ready for it is lost, so the
+// key goes again until the box has gone.
+inline bool CloseBox(const std::string& display, const std::string& title, const char* key = "Return") {
   using namespace std::chrono_literals;
   bool seen = false;
   for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-    const std::string box = IntroductionBox(display);
+    const std::string box = BoxWindow(display, title);
     if (box.empty()) {
       if (seen) return true;
       std::this_thread::sleep_for(100ms);
       continue;
     }
     seen = true;
-    Capture("DISPLAY=" + display + " xdotool key --window " + box + " Return 2>&1");
+    Capture("DISPLAY=" + display + " xdotool key --window " + box + " " + key + " 2>&1");
     std::this_thread::sleep_for(500ms);
   }
   return false;
 }
+
+inline bool CloseIntroduction(const std::string& display) { return CloseBox(display, IntroductionTitle); }
 
 // The game window's id as xdotool gives it; empty when there is none.
 inline std::string GameWindow(const std::string& display) {
