@@ -43,7 +43,7 @@ void Destroy(Object*& object) {
 
 }  // namespace
 
-bool StartUp(std::int32_t window, HudFont& font) {
+bool StartUp(const GameOptions& options, HudFont& font) {
   IdentitySet(TESSALY_NAME, GameName);
   const MusicSource source = ReadMusicSource();
   static IntroductionText introduction;  // 12 kB: kept off the stack
@@ -55,10 +55,10 @@ bool StartUp(std::int32_t window, HudFont& font) {
   // 30 ms at 1x and 50 ms at 3x that the player would otherwise wait for the first frame, and a large
   // desktop's font is not first drawn at 1x and freed.
   int width = 0, height = 0;
-  font.SetScale(WindowPlannedSize(window, width, height) ? ScreenScaleFor(width, height) : ScreenScaleOne);
+  font.SetScale(WindowPlannedSize(options.window, width, height) ? ScreenScaleFor(width, height) : ScreenScaleOne);
   MessageBoxWarning(IntroductionTitle, introduction.text, &WarningIcon);
 
-  if (!WindowOpen(WindowTitle, window, GameFilePath(GameFile::Icon))) {
+  if (!WindowOpen(WindowTitle, options.window, GameFilePath(GameFile::Icon))) {
     if (!WindowDisplayReached()) FatalLinesSay("no window could be opened (no display?)");
     return false;
   }

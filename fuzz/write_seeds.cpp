@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   }
   const fs::path seeds = argv[1];
   const fs::path data = argv[2];
-  for (const char* target : {"bitmap", "sound", "result", "music_line", "command_line"})
+  for (const char* target :
+       {"bitmap", "sound", "result", "music_line", "command_line", "introduction_layout", "letterbox", "play_paths"})
     fs::create_directories(seeds / target);
 
   // The game's own pictures and clicks as the build made them, at 1x: the table names them.
@@ -95,9 +96,54 @@ int main(int argc, char** argv) {
                                std::string("two\nlines\n"),
                                std::string("nul\0inside\n", 11)};
   n = 0;
-  for (const std::string& line : lines) Put(seeds / "music_line" / ("line" + std::to_string(n++)), line);
-  if (fs::exists(data / "music"))
+  for (const std::string& line : lines) {
+    Put(seeds / "music_line" / ("line" + std::to_string(n)), line);
+    Put(seeds / "introduction_layout" / ("line" + std::to_string(n++)), line);
+  }
+  // What the box's layout turns: tabs at every column, Latin-1, UTF-8 well and badly formed.
+  const std::string laidOut[] = {"\tone\t\ttwo\n",
+                                 "a\tbc\tdef\tghij\tklmno\tpqrstu\tvwxyzAB\tCDEFGHIJ\tK\n",
+                                 "caf\xe9 na\xefve\n",
+                                 "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5\n",
+                                 "overlong \xc0\xaf \xe0\x80\xaf \xf0\x80\x80\xaf\n",
+                                 "surrogate \xed\xa0\x80 beyond \xf4\x90\x80\x80\n",
+                                 "cut \xe2\x82\n",
+                                 "cr\rlf\r\n"};
+  n = 0;
+  for (const std::string& line : laidOut) Put(seeds / "introduction_layout" / ("layout" + std::to_string(n++)), line);
+  if (fs::exists(data / "music")) {
     fs::copy_file(data / "music", seeds / "music_line" / "default", fs::copy_options::overwrite_existing);
+    fs::copy_file(data / "music", seeds / "introduction_layout" / "default", fs::copy_options::overwrite_existing);
+  }
+
+  // Window sizes as the letterbox target reads them: a flag byte (odd: any 32-bit size), then width,
+  // height and the click's x and y, 32 bits each, little-endian.
+  const std::int32_t windows[][4] = {{1024, 768, 512, 384},    {1920, 1080, 0, 0},      {3840, 2160, 3839, 2159},
+                                     {11520, 1080, 5760, 540}, {9000, 1000, 8999, 999}, {1, 1, 0, 0},
+                                     {1025, 769, 1024, 768},   {1366, 768, -1, -1},     {768, 1024, 400, 100},
+                                     {8192, 8192, 8191, 0},    {8193, 100, 4000, 50},   {0, 0, 0, 0},
+                                     {-5, 768, 1, 1},          {2147483647, 1, 0, 0},   {640, 4000, 320, 1999}};
+  n = 0;
+  for (const auto& window : windows) {
+    std::string bytes(1, window[0] > 16383 || window[1] > 16383 || window[0] < 0 || window[1] < 0 ? '\1' : '\0');
+    for (const std::int32_t value : window) bytes += Little(static_cast<std::uint32_t>(value), 4);
+    Put(seeds / "letterbox" / ("window" + std::to_string(n++)), bytes);
+  }
+
+  // Environments as the play paths target reads them: a flag byte (bits 0-2 set XDG_DATA_HOME, HOME,
+  // TESSALY_DATA_DIR; bits 3-4 put the first two below the target's own folder), then the three values,
+  // each ended by a zero byte.
+  const std::string environments[] = {std::string("\x1b", 1) + "share" + '\0' + "me" + '\0' + "/usr/share/tessaly",
+                                      std::string("\x12", 1) + '\0' + "player" + '\0',
+                                      std::string("\x03", 1) + "relative/share" + '\0' + "/root" + '\0',
+                                      std::string("\x0b", 1) + "a/../../escape" + '\0' + '\0',
+                                      std::string("\x0b", 1) + "deep/" + std::string(40, 'd') + "/a/b/c/d/e/f" + '\0',
+                                      std::string("\x01", 1) + "/" + std::string(4090, 'x') + '\0',
+                                      std::string("\x04", 1) + '\0' + '\0' + "/proc/self/cwd",
+                                      std::string("\x00", 1)};
+  n = 0;
+  for (const std::string& environment : environments)
+    Put(seeds / "play_paths" / ("environment" + std::to_string(n++)), environment);
 
   const std::string commands[] = {"",
                                   "--window",

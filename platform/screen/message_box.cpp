@@ -186,6 +186,12 @@ bool Run(const char* title, const char* text, const MessageBoxIcon* icon) {
   if (!box.picture->HasPixels()) return false;
   box.Draw(icon);
   const std::string shownTitle = MessageBoxLayoutText(title);
+  // On X11 the window's surface is shared memory of its own. Left to choose, SDL draws it through a GL
+  // renderer instead, whose software shader compiler costs start-up time and, under the address
+  // sanitizer's unwinding allocator, deadlocks on libgcc's frame-table lock.
+  if (WindowVideoDriver() == VideoDriver::X11) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  }
   box.window = SDL_CreateWindow(shownTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, box.layout.width,
                                 box.layout.height, SDL_WINDOW_SHOWN);
   if (box.window == nullptr) return false;

@@ -128,6 +128,24 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
   EXPECT_EQ(folder.Read("result"), "5 (Level 1)") << "a score of 0 keeps the better result";
 }
 
+// The cursor shows from the first frame on: its count (0 when the window opens) is raised until it is 1,
+// once, and not again in every frame, since nothing in the game lowers it. The test's own raise is the
+// other one counted.
+TEST_F(WholeGame, RaisesTheCursorCountOnceUntilItShows) {
+  constexpr int Later = ZoomFrames + 10;  // ten ordinary frames on
+  int atFirst = 0, atLater = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == 1) atFirst = WindowShowCursor();
+    if (n == Later) {
+      atLater = WindowShowCursor();
+      WindowInjectMessage(KeyUp(KeyQ));
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(atFirst, 2) << "raised to 1 before the first frame";
+  EXPECT_EQ(atLater, 3) << "raised by the game in none of the frames since";
+}
+
 // A desktop that draws slowly (every present costs 2.5 pauses here): the zoom drops the steps it
 // overran instead of stretching, so the board comes to rest after the zoom's 200 pauses, not after
 // 200 slow frames; its last step is still drawn.

@@ -183,7 +183,9 @@ TEST_P(WindowSizes, PartsEqualWholesGemsStayInTheirCellsAndClicksHitTheCellShown
     if (n == ZoomFrames + 110) WindowInjectMessage(LeftUpOnCell(4, 6));  // a mark that stays
     if (n == ZoomFrames + 130) WindowInjectMessage({MessageKind::KeyUp, KeyQ, 0, 0, 0});
   };
-  EXPECT_EQ(RunGame(row.windowed), 0);
+  GameOptions options;
+  options.window = row.windowed;
+  EXPECT_EQ(RunGame(options), 0);
   EXPECT_EQ(fault, "") << row.name;
   if (row.windowed != 0) {
     EXPECT_GT(resultsResized, 0) << "no results screen seen";
