@@ -11,7 +11,7 @@ FullScreenPicture::FullScreenPicture(DisplayDevice& device_, GameFile file_, Pic
   if (loading == PictureLoading::AtOnce) {
     Load();
   } else {
-    BitmapFree(PictureLoad(GameFilePath(file)));  // the same check as a load, nothing kept
+    BitmapFree(PictureLoad(GameFilePath(file)));  // the check a load starts with, nothing kept
   }
 }
 
@@ -22,6 +22,9 @@ void FullScreenPicture::Load() {
   madeAt = scale;
   const int width = ScreenScaleSize(scale, ScreenWidth), height = ScreenScaleSize(scale, ScreenHeight);
   Bitmap* bitmap = PictureLoadSized(file, width, height);
+  // A picture made at this size is taken as it is: a copy would hold it twice, 25 MB more at 3840 x 2160.
+  surface = BitmapTakeHeld(bitmap);
+  if (surface != nullptr) return;
   surface = new Surface(width, height, 0);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);

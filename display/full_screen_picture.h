@@ -14,8 +14,9 @@ enum class PictureLoading { AtOnce, WhenShown };
 class FullScreenPicture {
  public:
   // A missing or unreadable file leaves the surface black; it is named on standard error and counted
-  // (display/picture_file.h), and start-up refuses to play without it. WhenShown: the 1x file is read
-  // and checked now but the surface stays null until Load.
+  // (display/picture_file.h), and start-up refuses to play without it. The picture is made at the
+  // device's scale (PictureLoadSized). WhenShown: the 1x file is read and checked now but the surface stays
+  // null until Load.
   FullScreenPicture(DisplayDevice& device, GameFile file, PictureLoading loading = PictureLoading::AtOnce);
   FullScreenPicture(const FullScreenPicture&) = delete;
   FullScreenPicture& operator=(const FullScreenPicture&) = delete;

@@ -8,8 +8,9 @@ class Bitmap;
 
 // BitmapLoad's bitmap, or null after the message.
 Bitmap* PictureLoad(const char* file);
-// The picture at width x height pixels: the 1x file as it is at its 1x size, else made once from the
-// large set (or the 1x file when that is missing) at that size. Null after the message.
+// width x height pixels of the picture: the 1x file as it is when that is its 1x size; else resampled
+// once from the large set; when the large picture is missing, truncated or of the wrong size, from the
+// 1x file (said once on standard error). Null after the message when the 1x file itself is missing.
 Bitmap* PictureLoadSized(GameFile file, int width, int height);
 // Pictures that could not be loaded since the process started.
 int PictureMissingCount();

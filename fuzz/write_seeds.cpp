@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/game_files.h"
@@ -31,6 +32,32 @@ std::string Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std
   return bytes + std::string(pixelBytes, '\x7f');
 }
 
+std::string Big(std::uint32_t value) {
+  std::string text;
+  for (int i = 3; i >= 0; --i) text.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+  return text;
+}
+
+// PNG's chunk checksum (CRC-32, the polynomial 0xEDB88320), over the chunk's type and data.
+std::uint32_t Crc(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  return Big(static_cast<std::uint32_t>(data.size())) + type + data + Big(Crc(type + data));
+}
+
+// A PNG whose header claims an 8-bit RGB picture of width x height, with no pixels after it.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  const std::string header = Big(width) + Big(height) + std::string("\x08\x02\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IEND", "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,12 +67,13 @@ int main(int argc, char** argv) {
   }
   const fs::path seeds = argv[1];
   const fs::path data = argv[2];
-  for (const char* target :
-       {"bitmap", "sound", "result", "music_line", "command_line", "introduction_layout", "letterbox", "play_paths"})
+  for (const char* target : {"bitmap", "png", "sound", "result", "music_line", "command_line", "introduction_layout",
+                             "letterbox", "play_paths"})
     fs::create_directories(seeds / target);
 
-  // The game's own pictures and clicks as the build made them, at 1x: the table names them.
-  for (const GameFileRow& row : GameFiles) {
+  // The game's own pictures and clicks as the build made them, the large set's PNGs too: the table names them.
+  for (int index = 0; index < GameFileCount; ++index) {
+    const GameFileRow& row = GameFiles[index];
     const fs::path file = data / row.path;
     const std::string name = file.filename().string();
     if (row.kind == GameFileKind::Sound) {
@@ -53,7 +81,18 @@ int main(int argc, char** argv) {
     } else if (row.kind == GameFileKind::Picture) {
       fs::copy_file(file, seeds / "bitmap" / name, fs::copy_options::overwrite_existing);
     }
+    if (row.scales == GameFileScales::LargeSet) {
+      const fs::path large = data / GameFilePathIn(static_cast<GameFile>(index), GameFileSet::Large).text;
+      fs::copy_file(large, seeds / "png" / large.filename(), fs::copy_options::overwrite_existing);
+      // Cut short inside its pixels, and right after its header.
+      std::ifstream in(large, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      Put(seeds / "png" / ("cut-" + large.filename().string()), bytes.substr(0, bytes.size() / 2));
+      Put(seeds / "png" / ("header-of-" + large.filename().string()), bytes.substr(0, 33));
+    }
   }
+  Put(seeds / "png" / "claims-40000-squared", PngHeader(40000, 40000));
+  Put(seeds / "png" / "claims-4096-squared", PngHeader(4096, 4096));
   for (const OddSound& row : OddSounds) Put(seeds / "sound" / row.name, WavBytes(row.fields));
 
   Put(seeds / "bitmap" / "claims-40000-squared", Bmp(40000, 40000, 24, 0, 100));

@@ -9,6 +9,7 @@
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
+#include "display/picture_file.h"
 #include "display/selection_mark.h"
 #include "display_fixtures.h"
 #include "game/game_files.h"
