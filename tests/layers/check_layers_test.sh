@@ -54,6 +54,7 @@ row "game: a C header"                      fail game/rules.cpp     '#include <s
 row "platform: SDL"                         pass platform/x.cpp     '#include <SDL.h>'
 row "platform/screen: the screen layout"    pass platform/screen/x.h   '#include "game/screen_layout.h"'
 row "platform/screen: the compose scale"    pass platform/screen/x.cpp '#include "game/compose_scale.h"'
+row "platform/screen: the mapping rule"     pass platform/screen/x.h   '#include "game/screen_scale.h"'
 row "platform/screen: the file table"       fail platform/screen/x.cpp '#include "game/game_files.h"'
 row "platform/system: the file table"       fail platform/system/x.h   '#include "game/game_files.h"'
 row "platform/sound: the board"             fail platform/sound/x.cpp  '#include "game/board.h"'
