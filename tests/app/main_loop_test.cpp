@@ -1,5 +1,7 @@
 // The whole game, headless: SDL's dummy drivers, the music on a fake sink, the
 // clock in virtual mode, input injected from the present hook, every frame seen.
+#include "app/main_loop.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,29 +14,28 @@
 #include <string>
 #include <thread>
 
+#include "app/best_score_file.h"
 #include "app/game_objects.h"
 #include "audio/audio.h"
-#include "app/best_score_file.h"
-#include "display/full_screen_picture.h"
-#include "app/main_loop.h"
 #include "display/frame_check.h"
+#include "display/full_screen_picture.h"
 #include "game/board.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/window.h"
+#include "platform/sound/music.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
-#include "platform/sound/music.h"
-#include "platform/screen/screen.h"
 #include "platform/test_doors.h"
 #include "platform/test_doors_internal.h"
-#include "platform/screen/window.h"
 #include "tests/support/audio_fixtures.h"
+#include "tests/support/board_moves.h"
 #include "tests/support/level_sound.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/plain_pictures.h"
 #include "tests/support/row_name.h"
 #include "tests/support/sound_server.h"
-#include "tests/support/board_moves.h"
 #include "tests/support/test_boards.h"
 
 namespace {
@@ -114,10 +115,18 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
     if (n <= ZoomFrames) {
       EXPECT_EQ(gameState.timeBar, TimeBarStart) << "a tick during the board replacement, present " << n;
     }
-    if (n == 1) { EXPECT_EQ(CellsShown(frame), 100) << "the start-up board at full size"; }
-    if (n == 1) { EXPECT_EQ(KindShownAt(frame, 4, 7), 0) << "the start-up board is all kind 0"; }
-    if (n >= 92 && n <= 110) { EXPECT_EQ(CellsShown(frame), 0) << "steps 9..1 and 0..9 show no gem, present " << n; }
-    if (n == ZoomFrames) { EXPECT_EQ(CellsShown(frame), 100) << "the last shrinking frame shows the whole board"; }
+    if (n == 1) {
+      EXPECT_EQ(CellsShown(frame), 100) << "the start-up board at full size";
+    }
+    if (n == 1) {
+      EXPECT_EQ(KindShownAt(frame, 4, 7), 0) << "the start-up board is all kind 0";
+    }
+    if (n >= 92 && n <= 110) {
+      EXPECT_EQ(CellsShown(frame), 0) << "steps 9..1 and 0..9 show no gem, present " << n;
+    }
+    if (n == ZoomFrames) {
+      EXPECT_EQ(CellsShown(frame), 100) << "the last shrinking frame shows the whole board";
+    }
     if (n == ZoomFrames + 1) {
       firstOrdinary = n;
       EXPECT_EQ(gameState.timeBar, TimeBarStart) << "the first ordinary frame had no tick";
@@ -126,7 +135,9 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
           ASSERT_EQ(KindShownAt(frame, column, row), board->cells[row * BoardSize + column]) << column << "," << row;
       WindowInjectMessage(KeyUp(KeyQ));
     }
-    if (n == ZoomFrames + 2) { EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "one tick in the second frame"; }
+    if (n == ZoomFrames + 2) {
+      EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "one tick in the second frame";
+    }
   };
   EXPECT_EQ(RunGame(), 0);
   EXPECT_EQ(firstOrdinary, ZoomFrames + 1);
@@ -197,7 +208,7 @@ TEST_F(WholeGame, MatchingSwapVanishesScoresEveryStepAndIsKept) {
       return;
     }
     if (injectedAt == 0 || firstAfter < 0) return;
-    const int i = n - injectedAt;  // 1 is the first present after the clicks
+    const int i = n - injectedAt;       // 1 is the first present after the clicks
     if (gameState.clearedCount != 0) {  // the frame's final numbers: the cascade has ended
       EXPECT_EQ(i, (VanishingFrames + 1) * steps + 1) << "75 vanishing frames and one refill per step, then the frame";
       EXPECT_EQ(gameState.cascadeDepth, steps);
@@ -218,16 +229,20 @@ TEST_F(WholeGame, MatchingSwapVanishesScoresEveryStepAndIsKept) {
       stepMatches[steps++] = board->CountMatches();
       ASSERT_GE(stepMatches[steps - 1], 3) << "step " << steps << " began without a match";
       barAtStepStart = gameState.timeBar;
-      if (steps == 1) { EXPECT_EQ(CellsShown(frame), 100) << "the first vanishing frame is at full size"; }
+      if (steps == 1) {
+        EXPECT_EQ(CellsShown(frame), 100) << "the first vanishing frame is at full size";
+      }
     } else if (inStep < VanishingFrames) {
       EXPECT_EQ(gameState.timeBar, barAtStepStart) << "the bar moved while gems vanished";
       if (inStep == VanishingFrames - 1) {  // size 1: one pixel of each matched gem, at 37, 37 in its cell
         MatchMarks marks;
         board->MarkMatches(marks);
         for (int cell = 0; cell < CellCount; ++cell) {
-          const int left = BoardOriginX + CellSize * (cell % BoardSize), top = BoardOriginY + CellSize * (cell / BoardSize);
+          const int left = BoardOriginX + CellSize * (cell % BoardSize),
+                    top = BoardOriginY + CellSize * (cell / BoardSize);
           EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 37, top + 37)), board->cells[cell]) << "cell " << cell;
-          EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 36, top + 36)), marks.flags[cell] != 0 ? -1 : board->cells[cell])
+          EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 36, top + 36)),
+                    marks.flags[cell] != 0 ? -1 : board->cells[cell])
               << "cell " << cell;
         }
       }
@@ -633,10 +648,11 @@ TEST_F(WholeGame, TheFirstFrameDoesNotWaitForTheMusic) {
   EXPECT_GT(joinedAt, 0) << "the music never joined the game";
 }
 
-// The sound server stops while the game's thread is in a call that waits on it (the music's stop, as a
-// reopen of a stream stops it first), and an end signal comes: the watch keeps the score and ends the
-// game naming the sound server, not the display, which answers.
-TEST_F(WholeGame, AnEndSignalWhileTheSoundServerStallsAFrameNamesTheSoundServer) {
+// The sound server stops while the music plays, the music is stopped (as a reopen of a stream stops
+// it first) and an end signal comes: the stop returns at once, as every state change of the music runs
+// on its own thread, the game ends by itself, and its end names the sound server, which never lets go
+// of the music, and not the display, which answers.
+TEST_F(WholeGame, AMusicStopOnAStoppedSoundServerReturnsAtOnceAndTheEndNamesTheServer) {
   SoundServer sound;
   ASSERT_TRUE(sound.Ready()) << "no PulseAudio daemon (scripts/setup test installs it):\n" << sound.Log();
   WriteLevelWav(folder.Path() + "/tone.wav", 44100 * 4, 8000);
@@ -648,8 +664,9 @@ TEST_F(WholeGame, AnEndSignalWhileTheSoundServerStallsAFrameNamesTheSoundServer)
         ProcessPrepare();
         setenv("PULSE_SERVER", sound.Address().c_str(), 1);
         testDoors.makeMusicSink = nullptr;  // the music to the sound server
+        bool stopped = false;
         onPresent = [&](int n, const Surface&) {
-          if (n <= ZoomFrames) return;
+          if (n <= ZoomFrames || stopped) return;
           if (Audio::MusicPlaying() == 0) {  // it joins once prerolled: real time
             if (n > ZoomFrames + 2000) _exit(3);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -659,13 +676,15 @@ TEST_F(WholeGame, AnEndSignalWhileTheSoundServerStallsAFrameNamesTheSoundServer)
           sound.Pause();
           raise(SIGTERM);
           alarm(20);  // a game that never ends dies by SIGALRM instead of hanging the test
+          const auto before = std::chrono::steady_clock::now();
           MusicStop();
-          _exit(4);  // the stop came back
+          if (std::chrono::steady_clock::now() - before > std::chrono::milliseconds(500)) _exit(4);  // it waited
+          stopped = true;
         };
-        RunGame();
-        _exit(5);
+        const int status = RunGame();
+        _exit(stopped && status == 0 ? 0 : 5);
       },
-      ::testing::ExitedWithCode(1), "the sound server does not answer; the game ends");
+      ::testing::ExitedWithCode(0), "the sound server does not answer; the game ends without it");
   sound.Resume();
 }
 
