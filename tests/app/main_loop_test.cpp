@@ -1,7 +1,5 @@
 // The whole game, headless: SDL's dummy drivers, the music on a fake sink, the
 // clock in virtual mode, input injected from the present hook, every frame seen.
-#include "app/main_loop.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,28 +12,29 @@
 #include <string>
 #include <thread>
 
-#include "app/best_score_file.h"
 #include "app/game_objects.h"
 #include "audio/audio.h"
-#include "display/frame_check.h"
+#include "app/best_score_file.h"
 #include "display/full_screen_picture.h"
+#include "app/main_loop.h"
+#include "display/frame_check.h"
 #include "game/board.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
-#include "platform/screen/screen.h"
-#include "platform/screen/window.h"
-#include "platform/sound/music.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
+#include "platform/sound/music.h"
+#include "platform/screen/screen.h"
 #include "platform/test_doors.h"
 #include "platform/test_doors_internal.h"
+#include "platform/screen/window.h"
 #include "tests/support/audio_fixtures.h"
-#include "tests/support/board_moves.h"
 #include "tests/support/level_sound.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/plain_pictures.h"
 #include "tests/support/row_name.h"
 #include "tests/support/sound_server.h"
+#include "tests/support/board_moves.h"
 #include "tests/support/test_boards.h"
 
 namespace {
@@ -115,18 +114,10 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
     if (n <= ZoomFrames) {
       EXPECT_EQ(gameState.timeBar, TimeBarStart) << "a tick during the board replacement, present " << n;
     }
-    if (n == 1) {
-      EXPECT_EQ(CellsShown(frame), 100) << "the start-up board at full size";
-    }
-    if (n == 1) {
-      EXPECT_EQ(KindShownAt(frame, 4, 7), 0) << "the start-up board is all kind 0";
-    }
-    if (n >= 92 && n <= 110) {
-      EXPECT_EQ(CellsShown(frame), 0) << "steps 9..1 and 0..9 show no gem, present " << n;
-    }
-    if (n == ZoomFrames) {
-      EXPECT_EQ(CellsShown(frame), 100) << "the last shrinking frame shows the whole board";
-    }
+    if (n == 1) { EXPECT_EQ(CellsShown(frame), 100) << "the start-up board at full size"; }
+    if (n == 1) { EXPECT_EQ(KindShownAt(frame, 4, 7), 0) << "the start-up board is all kind 0"; }
+    if (n >= 92 && n <= 110) { EXPECT_EQ(CellsShown(frame), 0) << "steps 9..1 and 0..9 show no gem, present " << n; }
+    if (n == ZoomFrames) { EXPECT_EQ(CellsShown(frame), 100) << "the last shrinking frame shows the whole board"; }
     if (n == ZoomFrames + 1) {
       firstOrdinary = n;
       EXPECT_EQ(gameState.timeBar, TimeBarStart) << "the first ordinary frame had no tick";
@@ -135,9 +126,7 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
           ASSERT_EQ(KindShownAt(frame, column, row), board->cells[row * BoardSize + column]) << column << "," << row;
       WindowInjectMessage(KeyUp(KeyQ));
     }
-    if (n == ZoomFrames + 2) {
-      EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "one tick in the second frame";
-    }
+    if (n == ZoomFrames + 2) { EXPECT_EQ(gameState.timeBar, 4998.7998046875f) << "one tick in the second frame"; }
   };
   EXPECT_EQ(RunGame(), 0);
   EXPECT_EQ(firstOrdinary, ZoomFrames + 1);
@@ -208,7 +197,7 @@ TEST_F(WholeGame, MatchingSwapVanishesScoresEveryStepAndIsKept) {
       return;
     }
     if (injectedAt == 0 || firstAfter < 0) return;
-    const int i = n - injectedAt;       // 1 is the first present after the clicks
+    const int i = n - injectedAt;  // 1 is the first present after the clicks
     if (gameState.clearedCount != 0) {  // the frame's final numbers: the cascade has ended
       EXPECT_EQ(i, (VanishingFrames + 1) * steps + 1) << "75 vanishing frames and one refill per step, then the frame";
       EXPECT_EQ(gameState.cascadeDepth, steps);
@@ -229,20 +218,16 @@ TEST_F(WholeGame, MatchingSwapVanishesScoresEveryStepAndIsKept) {
       stepMatches[steps++] = board->CountMatches();
       ASSERT_GE(stepMatches[steps - 1], 3) << "step " << steps << " began without a match";
       barAtStepStart = gameState.timeBar;
-      if (steps == 1) {
-        EXPECT_EQ(CellsShown(frame), 100) << "the first vanishing frame is at full size";
-      }
+      if (steps == 1) { EXPECT_EQ(CellsShown(frame), 100) << "the first vanishing frame is at full size"; }
     } else if (inStep < VanishingFrames) {
       EXPECT_EQ(gameState.timeBar, barAtStepStart) << "the bar moved while gems vanished";
       if (inStep == VanishingFrames - 1) {  // size 1: one pixel of each matched gem, at 37, 37 in its cell
         MatchMarks marks;
         board->MarkMatches(marks);
         for (int cell = 0; cell < CellCount; ++cell) {
-          const int left = BoardOriginX + CellSize * (cell % BoardSize),
-                    top = BoardOriginY + CellSize * (cell / BoardSize);
+          const int left = BoardOriginX + CellSize * (cell % BoardSize), top = BoardOriginY + CellSize * (cell / BoardSize);
           EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 37, top + 37)), board->cells[cell]) << "cell " << cell;
-          EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 36, top + 36)),
-                    marks.flags[cell] != 0 ? -1 : board->cells[cell])
+          EXPECT_EQ(play::KindOfColor(frame.Pixel(left + 36, top + 36)), marks.flags[cell] != 0 ? -1 : board->cells[cell])
               << "cell " << cell;
         }
       }
