@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 
 #include "platform/sound/sound_device_internal.h"
 #include "platform/system/verbose.h"
@@ -35,7 +34,9 @@ struct DeviceState {
 DeviceState device;
 std::mutex lock;
 std::condition_variable changed;
-std::thread worker;  // made at the first open, once: opens, closes and reopens the device
+// Made at the first open, once: opens, closes and reopens the device. An SDL thread, as SDL keeps state
+// per thread (its error text) that only its own threads free at their end.
+SDL_Thread* worker = nullptr;
 
 // Opens the device at the clicks' format; 1 when it is open at the format of the first open.
 bool OpenNow() {
@@ -69,11 +70,11 @@ bool StartAndOpen(int& inited) {
 
 // The device's thread: a close drains what the server holds (seconds on a null sink) and an open waits
 // for the sound server's answer (for as long as a stopped server stays stopped); neither holds a frame.
-void DeviceLoop() {
+int DeviceLoop(void*) {
   std::unique_lock<std::mutex> guard(lock);
   for (;;) {
     changed.wait(guard, [] { return device.closing != 0 || device.opening != 0 || device.stopping != 0; });
-    if (device.stopping != 0) return;
+    if (device.stopping != 0) return 0;
     const bool close = device.closing != 0;
     device.closing = 0;
     device.busy = 1;
@@ -109,7 +110,8 @@ SoundDeviceStart SoundDeviceOpen(int sampleRate, int bufferFrames, int channelCo
   device.frequency = 0;
   device.started = 0;
   device.inited = 0;
-  if (!worker.joinable()) worker = std::thread(DeviceLoop);
+  if (worker == nullptr) worker = SDL_CreateThread(DeviceLoop, "tessaly-sound", nullptr);
+  if (worker == nullptr) return SoundDeviceStart::Failed;
   std::unique_lock<std::mutex> guard(lock);
   device.opening = 1;
   device.awaited = 1;
@@ -121,7 +123,8 @@ SoundDeviceStart SoundDeviceOpen(int sampleRate, int bufferFrames, int channelCo
   device.stopping = 1;  // no device: the thread ends
   changed.notify_all();
   guard.unlock();
-  worker.join();
+  SDL_WaitThread(worker, nullptr);
+  worker = nullptr;
   device.stopping = 0;
   if (device.inited != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device.inited = 0;
@@ -178,7 +181,8 @@ bool SoundDeviceClose(std::uint32_t boundMs) {
       // stand, to end with the process.
       device.stopping = 1;
       guard.unlock();
-      if (worker.joinable()) worker.detach();
+      if (worker != nullptr) SDL_DetachThread(worker);
+      worker = nullptr;
       return false;
     }
   }
@@ -189,13 +193,14 @@ bool SoundDeviceClose(std::uint32_t boundMs) {
   device.open.store(0);
   device.fresh = 0;
   device.frequency = 0;
-  if (worker.joinable()) {
+  if (worker != nullptr) {
     {
       const std::lock_guard<std::mutex> guard(lock);
       device.stopping = 1;
       changed.notify_all();
     }
-    worker.join();
+    SDL_WaitThread(worker, nullptr);
+    worker = nullptr;
   }
   device.stopping = 0;
   if (device.inited != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
