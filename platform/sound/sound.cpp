@@ -173,9 +173,9 @@ std::int32_t SoundOpen() {
 bool SoundClose() {
   if (!sound.open) return true;
   // Every playback stopped first. A device the server never lets go of keeps the mixer's state in use:
-  // it is left, as the process ends.
+  // it is left, as the process ends, and so are the samples it may still play, held here to the end.
   if (!SoundDeviceClose(CloseBoundMs)) {
-    sound = SoundState{};
+    sound.open = 0;
     return false;
   }
   for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {

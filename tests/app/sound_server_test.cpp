@@ -326,8 +326,8 @@ TEST_F(SoundServerGame, AStreamThatFailsWhileTheServerIsStoppedHoldsNoFrame) {
   kill(game.pid, SIGTERM);
   const int status = game.WaitForExit(30s);
   sound.Resume();
-  EXPECT_EQ(status, 0) << "the game did not end by itself";
   const std::string said = ReadFile(errors);
+  EXPECT_EQ(status, 0) << "the game did not end by itself: " << said;
   EXPECT_NE(said.find("the sound server does not answer"), std::string::npos) << said;
   EXPECT_EQ(said.find("display"), std::string::npos) << said;
 }
