@@ -33,6 +33,15 @@ bool WindowResize(std::int32_t width, std::int32_t height) {
   return WindowSetSizeInPixels(width, height);
 }
 
+void WindowSetClosingHook(void (*hook)()) { testDoors.closingHook = hook; }
+
+void FrameSetCheck(Surface* (*whole)(const Surface& like), void (*composed)(const Surface& partly),
+                   void (*shown)()) {
+  testDoors.frameWhole = whole;
+  testDoors.frameComposed = composed;
+  testDoors.frameShown = shown;
+}
+
 void ScreenSetTouchedFilter(int (*filter)(SurfaceRect* rects, int count, int capacity)) {
   testDoors.touchedFilter = filter;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window_internal.h"
+#include "platform/seam.h"
 #include "platform/system/verbose.h"
 
 namespace {
@@ -85,7 +86,7 @@ bool PresentStart(SDL_Window* window) {
 }
 
 void PresentStop() {
-  PresentReadBackStop();
+  SeamWindowClosing();
   state = PresentState{};
 }
 
@@ -135,12 +136,6 @@ void PresentToLogical(std::int32_t& x, std::int32_t& y) {
   if (state.window != nullptr) LetterboxToLogical(state.box, x, y);
 }
 
-bool PresentLetterbox(Letterbox& box) {
-  if (state.window == nullptr || !state.shows) return false;
-  box = state.box;
-  return true;
-}
-
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
   // The frame is the surface's own picture area; another (a test's) is not ours to send.
   if (state.window == nullptr || state.stale || state.surface == nullptr || !state.shows || !frame.HasPixels()) return;
@@ -158,7 +153,9 @@ void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bo
   if (n > 0) SDL_UpdateWindowSurfaceRects(state.window, state.rects, n);
 }
 
-bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
+bool PresentShownWindow(SDL_Window*& window, Letterbox& box) {
   if (state.window == nullptr || state.stale || !state.shows) return false;
-  return PresentReadBackAndCompare(state.window, state.box, expected, mismatch);
+  window = state.window;
+  box = state.box;
+  return true;
 }

@@ -28,15 +28,8 @@ bool PresentTakeWholeRequest();
 Surface* PresentBackBuffer(ScreenScale& scale);
 // A click's window position into logical coordinates: the logical pixel that window pixel shows.
 void PresentToLogical(std::int32_t& x, std::int32_t& y);
-// The letterbox of the window's size now; false when it shows no picture.
-bool PresentLetterbox(Letterbox& box);
 // Sends frame (the back buffer): whole with its bars, or only the logical rectangles given.
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
 
-// The window as the display server holds it against expected (the picture at the window's resolution)
-// in its box, the bars black. False when the window cannot be read (not X11).
-bool PresentReadBackAndCompare(SDL_Window* window, const Letterbox& box, const Surface& expected,
-                               ScreenMismatch& mismatch);
-bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch);
-// Lets the read-back's image go, before the window's connection closes.
-void PresentReadBackStop();
+// The window and its letterbox when what it shows can be read: a picture in a surface that is not stale.
+bool PresentShownWindow(SDL_Window*& window, Letterbox& box);

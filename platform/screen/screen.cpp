@@ -6,7 +6,7 @@
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window.h"
 #include "platform/screen/window_internal.h"
-#include "platform/test_doors_internal.h"
+#include "platform/seam.h"
 
 namespace {
 
@@ -30,14 +30,9 @@ ScreenScale ScreenScaleFor(int width, int height) {
   return LetterboxFor(width, height, box) ? box.scale : ScreenScaleOne;
 }
 
-void ScreenPresent(const Surface& frame) {
-  const SurfaceRect all{0, 0, ScreenWidth, ScreenHeight};
-  ScreenPresentTouched(frame, &all, 1);
-}
-
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count) {
   if (!frame.HasPixels()) return;
-  if (testDoors.presentHook != nullptr) testDoors.presentHook(frame);
+  SeamPresenting(frame);
   WindowCollectEventsOncePerFrame();
   if (WindowShowsNothing() || !PresentStarted()) return;
   int n = 0;
@@ -46,17 +41,12 @@ void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int 
                         std::min(touched[i].right, ScreenWidth), std::min(touched[i].bottom, ScreenHeight)};
     if (r.left < r.right && r.top < r.bottom) sent[n++] = r;
   }
-  if (testDoors.touchedFilter != nullptr) n = testDoors.touchedFilter(sent, n, TouchedCapacity);
+  n = SeamTouched(sent, n, TouchedCapacity);
   if (PresentTakeWholeRequest()) {
     PresentShow(frame, nullptr, 0, true);
     return;
   }
   if (n > 0) PresentShow(frame, sent, n, false);
-}
-
-bool ScreenCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
-  if (WindowShowsNothing() || !expected.HasPixels()) return false;
-  return PresentCompareShown(expected, mismatch);
 }
 
 void ScreenRepaintExposed(const Surface& frame) {

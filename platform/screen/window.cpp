@@ -12,7 +12,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/fatal_lines.h"
 #include "platform/system/process_internal.h"
-#include "platform/test_doors_internal.h"
+#include "platform/seam.h"
 #include "platform/system/verbose.h"
 
 namespace {
@@ -175,9 +175,7 @@ void SetIcon(SDL_Window* window, const char* file) {
 // window manager to act on the state. The window of --window is the player's to resize, maximise or make
 // full screen: the present letterboxes into whatever size it is given.
 SDL_Rect PlannedPlace(std::int32_t windowed) {
-  if (testDoors.windowWidth > 0 && testDoors.windowHeight > 0) {
-    return SDL_Rect{0, 0, testDoors.windowWidth, testDoors.windowHeight};
-  }
+  if (std::int32_t width = 0, height = 0; SeamWindowSize(width, height)) return SDL_Rect{0, 0, width, height};
   if (windowed != 0) return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
   SDL_Rect place{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &place) != 0 || place.w <= 0 || place.h <= 0) {
@@ -237,7 +235,8 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   displayReached = 1;
   const SDL_Rect place = PlannedPlace(windowed);
   // A test's desktop size is a window of that size: the dummy driver's desktop is 1024 x 768 alone.
-  const bool testSize = testDoors.windowWidth > 0 && testDoors.windowHeight > 0;
+  std::int32_t testWidth = 0, testHeight = 0;
+  const bool testSize = SeamWindowSize(testWidth, testHeight);
   const Uint32 flags = windowed != 0 || testSize ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
   state.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
