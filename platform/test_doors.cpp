@@ -56,6 +56,12 @@ void MessageBoxAnswerAtOnce(std::int32_t flag) { testDoors.messageBoxAtOnce = fl
 
 void BitmapFailConversions(std::int32_t flag) { testDoors.failConversions = flag != 0 ? 1 : 0; }
 
+void SurfaceFill(Surface& target, std::uint32_t color) {
+  if (!target.HasPixels()) return;
+  SDL_FillRect(target.Native(), nullptr, color & 0xFFFFFF);
+  target.MarkChanged();
+}
+
 bool SurfaceSaveBitmap(const Surface& surface, const char* file) {
   if (!surface.HasPixels()) return false;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface.Native(), SDL_PIXELFORMAT_BGR24, 0);

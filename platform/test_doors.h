@@ -50,6 +50,8 @@ void MessageBoxSetShownHook(void (*hook)(const MessageBoxShown& shown));
 
 // flag: makes every copy of a picture into a surface fail as when memory runs out.
 void BitmapFailConversions(std::int32_t flag);
+// Fills a surface with one colour (0x00RRGGBB): tests and benchmarks make their plain pictures this way.
+void SurfaceFill(Surface& target, std::uint32_t color);
 // Writes a surface as a 24-bit BMP: tests and benchmarks make their pictures this way.
 bool SurfaceSaveBitmap(const Surface& surface, const char* file);
 // Writes a surface as an 8-bit RGB PNG (libpng), as the large set is stored.

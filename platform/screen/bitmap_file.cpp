@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/screen/surface.h"
+#include "platform/screen/surface_internal.h"
 #include "platform/system/regular_file.h"
 #include "platform/seam.h"
 

@@ -1,4 +1,4 @@
-#include "platform/screen/text.h"
+#include "platform/screen/text_internal.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -3,6 +3,7 @@
 
 #include "platform/screen/window.h"
 
+bool WindowIsOpen();
 // True under SDL's dummy video driver (headless tests): a present there reaches no one, so it stops
 // at the test hook instead of rendering a frame nobody sees (about 2 ms of a 3.5 ms test frame).
 bool WindowShowsNothing();

@@ -9,6 +9,7 @@
 #include "tests/support/frame_check.h"
 #include "platform/screen/letterbox_internal.h"
 #include "platform/screen/surface.h"
+#include "platform/test_doors.h"
 
 namespace {
 
