@@ -16,8 +16,8 @@ void PresentStop();
 bool PresentStarted();
 // The next present shows the whole frame and the bars (expose, resize, focus return, mapped again).
 void PresentRequestWhole();
-// The window has a new size: its surface is stale until PresentBackBuffer has it again; until then
-// nothing is sent, and clicks are mapped with the new letterbox.
+// The window has a new size (its letterbox already measured): its surface is stale until
+// PresentBackBuffer has it again; until then nothing is sent.
 void PresentResized();
 // Taken by the screen: true once after a resize.
 bool PresentTakeResize();
@@ -26,8 +26,6 @@ bool PresentTakeWholeRequest();
 // A back buffer over the window surface's picture area (the surface had again first when stale), or
 // null when the window shows no picture (too small) or has no surface; scale is the letterbox's.
 Surface* PresentBackBuffer(ScreenScale& scale);
-// A click's window position into logical coordinates: the logical pixel that window pixel shows.
-void PresentToLogical(std::int32_t& x, std::int32_t& y);
 // Sends frame (the back buffer): whole with its bars, or only the logical rectangles given.
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
 

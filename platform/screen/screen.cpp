@@ -13,9 +13,16 @@ namespace {
 constexpr int TouchedCapacity = 128;  // a frame's rectangles: at most 100 cells, two marks, four numbers
 SurfaceRect sent[TouchedCapacity];
 
+// The window's facts since the last look, taken by the present.
+void FollowWindow() {
+  if (WindowTakeResized()) PresentResized();
+  if (WindowTakeExposed()) PresentRequestWhole();
+}
+
 }  // namespace
 
 Surface* ScreenMakeBackBuffer(ScreenScale& scale) {
+  FollowWindow();
   if (WindowIsOpen()) return PresentBackBuffer(scale);
   if (scale.unit == 0 || scale.number == 0) scale = ScreenScaleOne;
   return new Surface(ScreenScaleSize(scale, ScreenWidth), ScreenScaleSize(scale, ScreenHeight), 0);
@@ -23,7 +30,10 @@ Surface* ScreenMakeBackBuffer(ScreenScale& scale) {
 
 void ScreenFreeBackBuffer(Surface* frame) { delete frame; }
 
-bool ScreenTakeResize() { return PresentTakeResize(); }
+bool ScreenTakeResize() {
+  FollowWindow();
+  return PresentTakeResize();
+}
 
 ScreenScale ScreenScaleFor(int width, int height) {
   Letterbox box{};
@@ -34,6 +44,7 @@ void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int 
   if (!frame.HasPixels()) return;
   SeamPresenting(frame);
   WindowCollectEventsOncePerFrame();
+  FollowWindow();
   if (WindowShowsNothing() || !PresentStarted()) return;
   int n = 0;
   for (int i = 0; i < count && n < TouchedCapacity; ++i) {
@@ -51,6 +62,7 @@ void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int 
 
 void ScreenRepaintExposed(const Surface& frame) {
   WindowCollectEvents();
+  FollowWindow();
   if (WindowShowsNothing() || !PresentStarted() || !PresentTakeWholeRequest()) return;
   PresentShow(frame, nullptr, 0, true);
 }

@@ -40,6 +40,8 @@ struct WindowState {
   std::int32_t pumpTaken;         // flag: this round of peeks has taken the system's events already
   std::int32_t pumpedSincePresent;  // flag: a peek took them since the last present
   std::int32_t closeWaiting;  // flag beside the queue: a close is never lost to a full one
+  std::int32_t resized;       // flag: the window changed size since the screen last took it
+  std::int32_t exposed;       // flag: the window lost what it showed since the screen last took it
   Timer timers[TimerCapacity];
 };
 
@@ -80,19 +82,23 @@ std::uint32_t KeyCode(SDL_Keycode key) {
   }
 }
 
-// Whatever the window showed may be gone or the wrong size: the next present shows all of it.
-void RequestWholeAfter(Uint8 windowEvent) {
+// Whatever the window showed may be gone or the wrong size: the facts the screen takes.
+void NoteWindowEvent(Uint8 windowEvent) {
   switch (windowEvent) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:  // the library has let the window's surface go: had again at the new size
-      PresentResized();  // a click queued behind this event is mapped with the new letterbox
-      PresentRequestWhole();
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {  // the library has let the window's surface go
+      int width = 0, height = 0;
+      SDL_GetWindowSizeInPixels(state.window, &width, &height);
+      LetterboxMeasure(width, height);  // a click queued behind this event is mapped with the new box
+      state.resized = 1;
+      state.exposed = 1;
       break;
+    }
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      PresentRequestWhole();
+      state.exposed = 1;
       break;
     default:
       break;
@@ -122,10 +128,10 @@ void PumpSystem() {
                                                                  : MessageKind::Other;
         message.x = event.button.x;
         message.y = event.button.y;
-        PresentToLogical(message.x, message.y);
+        LetterboxClickToLogical(message.x, message.y);
         break;
       case SDL_WINDOWEVENT:
-        RequestWholeAfter(event.window.event);
+        NoteWindowEvent(event.window.event);
         continue;
       case SDL_QUIT:  // the window's close; the end signals come through ProcessTakeCloseRequest
         message.kind = MessageKind::Close;
@@ -196,6 +202,18 @@ VideoDriver WindowVideoDriver() {
 }
 
 bool WindowShowsNothing() { return state.showsNothing != 0; }
+
+bool WindowTakeResized() {
+  const bool resized = state.resized != 0;
+  state.resized = 0;
+  return resized;
+}
+
+bool WindowTakeExposed() {
+  const bool exposed = state.exposed != 0;
+  state.exposed = 0;
+  return exposed;
+}
 void WindowCollectEvents() { PumpSystem(); }
 
 void WindowCollectEventsOncePerFrame() {
@@ -354,7 +372,7 @@ void WindowStopTimer(std::uintptr_t id) {
 }
 
 int WindowShowCursor() {
-  // The game raises the count once a frame for ever: it stops at the top instead of overflowing.
+  // Any caller may raise it without end: it stops at the top instead of overflowing.
   if (state.cursorCount < std::numeric_limits<int>::max()) ++state.cursorCount;
   if (state.window != nullptr && state.cursorCount >= 1) SDL_ShowCursor(SDL_ENABLE);
   return state.cursorCount;
