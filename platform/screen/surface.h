@@ -143,10 +143,6 @@ bool SurfaceWritable(const Surface& target);
 // r is not empty and lies wholly inside a width x height surface.
 bool SurfaceRectInside(SurfaceRect r, int width, int height);
 
-void SurfaceFill(Surface& target, std::uint32_t color);
-// Copies source's pixels from (sourceX, sourceY) onto target from (0, 0), unscaled and unkeyed, as
-// far as both reach; false when target has no pixels or its access is open.
-bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int sourceY);
 // Scales sourceRect onto destination by nearest neighbour (each destination pixel takes the source
 // pixel under its centre), skipping white when the source is keyed. Nothing is drawn, and the answer
 // is false, when the destination is empty or not wholly inside target, the source rectangle is empty
