@@ -48,7 +48,6 @@ class PngRows final : public PictureRows {
   bool OpenRows();
   bool ReadWhole();
   bool ReadRow(std::uint32_t* row);
-  bool ReadEnd();
 
   std::FILE* stream;
   png_structp png = nullptr;
@@ -115,21 +114,13 @@ bool PngRows::ReadRow(std::uint32_t* row) {
   return true;
 }
 
-// After the last row: the rest of the file, as the simplified reader reads it, so that a file cut before
-// its end is refused alike.
-bool PngRows::ReadEnd() {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_end(png, nullptr);
-  return true;
-}
-
 bool PngRows::Read(std::uint32_t* row) {
   if (failed || next >= height) return false;
   const bool read = whole != nullptr
                         ? (std::memcpy(row, whole.get() + static_cast<std::size_t>(next) * width,
                                        static_cast<std::size_t>(width) * 4),
                            true)
-                        : ReadRow(row) && (next + 1 < height || ReadEnd());
+                        : ReadRow(row);
   if (!read) {
     failed = true;
     return false;
