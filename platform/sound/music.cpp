@@ -13,7 +13,7 @@
 
 #include "platform/sound/wav_header.h"
 #include "platform/system/regular_file.h"
-#include "platform/test_doors_internal.h"
+#include "platform/seam.h"
 
 namespace {
 
@@ -368,7 +368,7 @@ MusicEvent Begin(const char* address, std::int32_t loop, std::uint32_t boundMs) 
     return MusicEvent::Failed;
   }
   g_object_set(music.playbin, "flags", PlayFlagAudio, "uri", address, "audio-filter", filter, nullptr);
-  if (GstElement* sink = testDoors.makeMusicSink != nullptr ? testDoors.makeMusicSink() : nullptr)
+  if (GstElement* sink = SeamMusicSink())
     g_object_set(music.playbin, "audio-sink", sink, nullptr);
   g_signal_connect(music.playbin, "source-setup", G_CALLBACK(OnSourceSetup), nullptr);
   if (loop) g_signal_connect(music.playbin, "about-to-finish", G_CALLBACK(OnAboutToFinish), nullptr);

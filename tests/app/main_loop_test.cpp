@@ -17,7 +17,7 @@
 #include "app/best_score_file.h"
 #include "display/full_screen_picture.h"
 #include "app/main_loop.h"
-#include "display/frame_check.h"
+#include "tests/support/frame_check.h"
 #include "game/board.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
