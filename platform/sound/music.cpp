@@ -54,7 +54,7 @@ std::mutex passLock;
 bool stopping = false;
 std::condition_variable stopAsked;
 // A file name of 511 bytes escaped (3 bytes each) below a long current folder fits.
-char uri[8192] = {};
+char passUri[8192] = {};
 // A file of a few samples asked for its next pass thousands of times a second (a one-sample WAV kept a
 // core busy); no pass is shorter than this, which a loop of music never notices.
 constexpr auto ShortestPass = std::chrono::milliseconds(100);
@@ -65,7 +65,7 @@ void OnAboutToFinish(GstElement* playbin, gpointer) {
   std::unique_lock<std::mutex> guard(passLock);
   stopAsked.wait_until(guard, passBegan + ShortestPass, [] { return stopping; });
   if (stopping) return;
-  g_object_set(playbin, "uri", uri, nullptr);
+  g_object_set(playbin, "uri", passUri, nullptr);
   passBegan = std::chrono::steady_clock::now();
 }
 
@@ -354,8 +354,8 @@ MusicEvent Begin(const char* address, std::int32_t loop, std::uint32_t boundMs) 
   if (!GstReady()) return MusicEvent::Failed;
   {
     const std::lock_guard<std::mutex> guard(passLock);
-    if (std::strlen(address) >= sizeof uri) return MusicEvent::Failed;
-    std::strcpy(uri, address);
+    if (std::strlen(address) >= sizeof passUri) return MusicEvent::Failed;
+    std::strcpy(passUri, address);
   }
   music.playbin = gst_element_factory_make("playbin", nullptr);
   if (music.playbin == nullptr) return MusicEvent::Failed;
