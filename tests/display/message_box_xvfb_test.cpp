@@ -254,6 +254,21 @@ TEST_F(BoxOnX, OtherKeysAndClicksBesideOkLeaveItUp) {
   EXPECT_FALSE(closedEarly);
 }
 
+// On X11 the box draws into a window surface of the server's own: no GL driver is loaded for it (SDL
+// would otherwise build the surface out of a GL renderer, Mesa's JIT and its threads, and keep that way
+// for every window after it, the game's too).
+TEST_F(BoxOnX, DrawsWithNoGlDriver) {
+  std::string glMapped;
+  Seen box;
+  EXPECT_TRUE(ShowWhile("Keys:\n", box, [&] {
+    const std::string maps = ReadFile("/proc/self/maps");
+    for (const char* library : {"_dri.so", "libLLVM", "libGLX_mesa"})
+      if (maps.find(library) != std::string::npos) glMapped += std::string(library) + " ";
+    Xdotool("key --window " + IntroductionBox(server.display) + " Return");
+  }));
+  EXPECT_EQ(glMapped, "") << "a GL driver is loaded while the box is up";
+}
+
 // weston as a desktop of the test's own: its X11 back end draws the compositor's screen into a window on
 // an Xvfb, so that the screen can be read back and keys reach the focused client as a seat's keys. Its
 // headless back end offers no seat (no wl_seat global), and SDL 2.26's Wayland driver needs one: its
