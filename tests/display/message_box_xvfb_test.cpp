@@ -343,6 +343,11 @@ bool FindPicture(const Screenshot& shot, const Seen& box, int& atX, int& atY) {
 // with no helper program (zenity) on PATH: it shows, its pixels reach the screen, it
 // blocks, and Return pressed on the compositor's keyboard closes it.
 TEST(BoxOnWayland, ShowsBlocksAndTakesAKeyWithoutZenity) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Wayland's only window surface is SDL's GL one, and Mesa's JIT deadlocks in the unwinder under the
+  // sanitizer's unwinding on each allocation (it registers its frames while the sanitizer unwinds).
+  GTEST_SKIP() << "a GL window cannot run in the sanitizer build; the release build runs this";
+#endif
   ASSERT_EQ(system("command -v weston >/dev/null"), 0) << "weston is not installed (scripts/setup installs it)";
   XServer server("1280x800x24");
   ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
