@@ -18,12 +18,15 @@
 
 #include "app/introduction.h"
 #include "app/warning_icon.h"
+#include "game/screen_layout.h"
 #include "platform/screen/message_box.h"
 #include "platform/screen/message_box_internal.h"
 #include "platform/screen/window.h"
 #include "platform/test_doors.h"
 #include "tests/display/x11_close.h"
 #include "tests/support/game_process.h"
+#include "tests/support/plain_pictures.h"
+#include "tests/support/play_folder.h"
 #include "tests/support/row_name.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x_server.h"
@@ -400,6 +403,58 @@ TEST(BoxOnWayland, ShowsBlocksAndTakesAKeyWithoutZenity) {
   ASSERT_FALSE(shot.Empty());
   int x = 0, y = 0;
   EXPECT_TRUE(FindPicture(shot, box, x, y)) << "the compositor's screen does not show the box as drawn";
+}
+
+// Pixels of exactly `colour` in shot.
+int CountColour(const Screenshot& shot, std::uint32_t colour) {
+  int count = 0;
+  for (const std::uint32_t pixel : shot.pixels) count += pixel == colour;
+  return count;
+}
+
+// The real game there, with nothing on PATH: its box shows, Return on the compositor's keyboard closes
+// it, the game goes on to its board, and an end signal ends it as ever.
+// Off: the game's own window crashes (SIGSEGV) in about one run of four when eight run at once, in
+// SDL 2.26's libdecor configure handler, reached from wl_display_dispatch_queue_pending in SDL's event
+// pump (PumpSystem, from ScreenPresentTouched as the first board is shown), after the box has closed;
+// libdecor has no plugin here ("No plugins found, falling back on no decorations"), and
+// SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 does not keep SDL from it.
+TEST(BoxOnWayland, DISABLED_TheGameGoesOnAfterIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a GL window cannot run in the sanitizer build; the release build runs this";
+#endif
+  XServer server("1280x800x24");
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+  Weston weston(server.display);
+  ASSERT_FALSE(weston.window.empty()) << "weston did not start";
+  const std::string nothing = weston.runtime + "/nothing";
+  std::filesystem::create_directory(nothing);
+  PlayFolder folder{play::SavePictures};
+  GameProcess game;
+  game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [&] {
+    UseFreshSession(folder.home.string(), "");
+    folder.SetGameEnvironment();
+    setenv("XDG_RUNTIME_DIR", weston.runtime.c_str(), 1);
+    setenv("WAYLAND_DISPLAY", "tessaly-0", 1);
+    setenv("PATH", nothing.c_str(), 1);
+    if (std::freopen((folder.Path() + "/said").c_str(), "w", stderr) == nullptr) _exit(126);
+  });
+  // At 1x the box's face is some 200 000 pixels and the board's plain background half a million.
+  bool boxSeen = false, boardSeen = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       !boardSeen && std::chrono::steady_clock::now() < deadline;) {
+    const Screenshot shot = TakeScreenshot(server.display);
+    if (!shot.Empty() && CountColour(shot, MessageBoxFaceColour) > 100000) boxSeen = true;
+    if (!shot.Empty() && CountColour(shot, play::BackgroundColor) > 400000) boardSeen = true;
+    if (boxSeen && !boardSeen)
+      Capture("DISPLAY=" + server.display + " xdotool key --window " + weston.window + " Return");
+    std::this_thread::sleep_for(300ms);
+  }
+  EXPECT_TRUE(boxSeen) << "the game's box never showed";
+  EXPECT_TRUE(boardSeen) << "the game did not go on to its board";
+  kill(game.pid, SIGTERM);
+  EXPECT_EQ(game.WaitForExit(10s), 0);
+  EXPECT_TRUE(!HasFailure()) << "the game said: " << folder.Read("said");
 }
 
 }  // namespace
