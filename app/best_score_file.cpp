@@ -23,8 +23,14 @@ std::int32_t ReadLeadingInteger(const char* text) {
 bool BestScoreFileOpen(const char* path, BestScoreFile& file) {
   file = BestScoreFile{};
   if (!LockedFileOpen(path, file.locked)) {
-    // Missing (the results screen never creates it) or left alone on purpose: nothing to say.
-    if (errno == EWOULDBLOCK) {
+    // Missing (the results screen never creates it) or left alone on purpose: nothing to say. A link
+    // that leads nowhere is the player's own set-up gone wrong: said, and left as it is (its target
+    // may be on a disk not there now, and making it or replacing the link could lose what it named).
+    char target[256];
+    if (errno == ENOENT && LockedFileIsDanglingLink(path, target, sizeof target)) {
+      std::fprintf(stderr, "tessaly: \"%s\" is a link to \"%s\", which does not exist: the best score is not kept\n",
+                   path, target);
+    } else if (errno == EWOULDBLOCK) {
       std::fprintf(stderr, "tessaly: \"%s\" is locked by another program: the best score is not kept\n", path);
     } else if (errno != 0 && errno != ENOENT) {
       std::fprintf(stderr, "tessaly: the best score cannot be kept in \"%s\": %s\n", path, std::strerror(errno));

@@ -28,7 +28,7 @@ struct BestScoreFile {
 std::int32_t ReadLeadingInteger(const char* text);
 
 // Opens, locks and reads the file. False, with nothing left open, when LockedFileOpen refuses it; said on
-// standard error unless the file is missing or left alone on purpose.
+// standard error unless the file is missing or left alone on purpose (a link to nothing is said too).
 bool BestScoreFileOpen(const char* path, BestScoreFile& file);
 void BestScoreFileClose(BestScoreFile& file);
 

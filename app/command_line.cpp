@@ -2,25 +2,40 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-constexpr const char* Usage = "Usage: tessaly [--window] [--verbose] [--help] [--version]\n";
+constexpr int RowCount = static_cast<int>(std::size(GameOptionRows));
 
-constexpr const char* Help =
-    "Play Tessaly: swap two neighbouring gems to make lines of three or more before the time bar runs out.\n"
-    "\n"
-    "  --window   play in a window (1024x768 at start, any size) instead of full screen\n"
-    "  --verbose  say on standard error what the game runs with (drivers, window, sound, music)\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
+constexpr const char* Summary =
+    "Play Tessaly: swap two neighbouring gems to make lines of three or more before the time bar runs out.\n";
+
+constexpr const char* Notes =
     "Keys: Q quits; keypad + and - raise and lower the music.\n"
     "The best score and the music setting are kept in ${XDG_DATA_HOME:-~/.local/share}/tessaly;\n"
     "TESSALY_DATA_DIR names another folder of pictures and sounds; TESSALY_VERBOSE=1 is --verbose.\n";
+
+void PrintUsage(std::FILE* to) {
+  std::fputs("Usage: tessaly", to);
+  for (const GameOptionRow& row : GameOptionRows) std::fprintf(to, " [--%s]", row.name);
+  std::fputc('\n', to);
+}
+
+void PrintHelp() {
+  PrintUsage(stdout);
+  std::printf("\n%s\n", Summary);
+  int width = 0;
+  for (const GameOptionRow& row : GameOptionRows) width = std::max(width, static_cast<int>(std::strlen(row.name)));
+  // Two spaces between the longest name and its text.
+  for (const GameOptionRow& row : GameOptionRows) std::printf("  --%-*s%s\n", width + 2, row.name, row.help);
+  std::printf("\n%s", Notes);
+}
 
 // --help and --version end here: what could not be written (a full disk, a closed pipe) is an error, as
 // GNU programs make it.
@@ -30,38 +45,41 @@ int Printed() {
   return 1;
 }
 
+// getopt_long's view of the rows: each answers with its index plus one, as 0 and '?' mean otherwise.
+constexpr std::array<option, RowCount + 1> LongOptions = [] {
+  std::array<option, RowCount + 1> options{};
+  for (int i = 0; i < RowCount; ++i) options[i] = {GameOptionRows[i].name, no_argument, nullptr, i + 1};
+  return options;
+}();
+
 }  // namespace
 
 CommandLine CommandLineRead(int argc, char** argv) {
-  static const option Options[] = {{"window", no_argument, nullptr, 'w'},
-                                   {"verbose", no_argument, nullptr, 'V'},
-                                   {"help", no_argument, nullptr, 'h'},
-                                   {"version", no_argument, nullptr, 'v'},
-                                   {nullptr, 0, nullptr, 0}};
   CommandLine line;
   optind = 0;  // a fresh scan at every call (tests read several command lines)
-  for (int option; (option = getopt_long(argc, argv, "", Options, nullptr)) != -1;) {
-    if (option == 'w') {
-      line.window = 1;
-    } else if (option == 'V') {
-      line.verbose = 1;
-    } else if (option == 'h') {
-      std::printf("%s\n%s", Usage, Help);
-      line.exitStatus = Printed();
-      return line;
-    } else if (option == 'v') {
-      std::printf("tessaly %s\n", TESSALY_VERSION);
-      line.exitStatus = Printed();
-      return line;
-    } else {
+  for (int found; (found = getopt_long(argc, argv, "", LongOptions.data(), nullptr)) != -1;) {
+    if (found < 1 || found > RowCount) {
       // getopt_long has said which option it did not know.
-      std::fputs(Usage, stderr);
+      PrintUsage(stderr);
       line.exitStatus = 2;
+      return line;
+    }
+    const GameOptionRow& row = GameOptionRows[found - 1];
+    if (row.kind == GameOptionKind::Flag) {
+      line.options.*row.field = 1;
+    } else {
+      if (row.kind == GameOptionKind::Help) {
+        PrintHelp();
+      } else {
+        std::printf("tessaly %s\n", TESSALY_VERSION);
+      }
+      line.exitStatus = Printed();
       return line;
     }
   }
   if (optind < argc) {
-    std::fprintf(stderr, "tessaly: unexpected argument '%s'\n%s", argv[optind], Usage);
+    std::fprintf(stderr, "tessaly: unexpected argument '%s'\n", argv[optind]);
+    PrintUsage(stderr);
     line.exitStatus = 2;
   }
   return line;

@@ -11,11 +11,13 @@ int main(int argc, char** argv) {
   ProcessPrepare();
   const CommandLine line = CommandLineRead(argc, argv);
   if (line.exitStatus >= 0) return line.exitStatus;
-  VerboseStart(line.verbose != 0);
-  static FolderPath data, play;  // 4 kB each: kept off the stack
+  VerboseStart(line.options.verbose != 0);
+  // 4 kB each: kept off the stack
+  static FolderPath data;
+  static PlayFolderFiles play;
   if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) {
     return StartFailureShow(false);
   }
-  const int status = RunGame(line.window);
+  const int status = RunGame(line.options);
   return status != 0 ? StartFailureShow(true) : 0;
 }

@@ -33,7 +33,8 @@ constexpr int VanishingSizes = CellSize;
 FramePainter painter;
 
 // What every frame asks of the board, worked out again only when its cells changed: a board at rest
-// stays the same from frame to frame, and its move search was 2 % of the idle frame's main thread.
+// stays the same from frame to frame, and searching it for a move in every frame would take 2 % of the
+// idle game's main thread.
 class BoardFacts {
  public:
   bool HasMove(Board& of) {
@@ -145,8 +146,6 @@ void RunCascadeStep(const HudFont& font) {
 }
 
 void RunFrame(const HudFont& font) {
-  while (WindowShowCursor() < 1) {
-  }
   const bool hasMove = boardFacts.HasMove(*board);
   if (!hasMove || gameState.regenerateRequested != 0) ReplaceBoard(font);
 
@@ -184,10 +183,10 @@ void KeepScoreOfLostGame() {
 
 }  // namespace
 
-int RunGame(std::int32_t window) {
+int RunGame(const GameOptions& options) {
   // Drawn by StartUp before the introductory box, at the window's compose scale; deleted after the results.
   HudFont font(0);
-  if (!StartUp(window, font)) {
+  if (!StartUp(options, font)) {
     ShutDown();
     return 1;
   }
@@ -195,6 +194,10 @@ int RunGame(std::int32_t window) {
   ProcessReleaseFreedMemory();  // start-up's temporaries are freed: nothing is allocated from here on
   {
     displayDevice.CaptureWindowRects();
+    // The cursor shows while its display count is 1 or more; the count is 0 when the window opens and
+    // nothing in the game lowers it, so raising it until it shows is done once, here.
+    while (WindowShowCursor() < 1) {
+    }
     painter.Forget();
     gameTimer = WindowStartTimer(GameTimerId, GameTimerPeriod);
     boardDealt.store(0);  // StartUp cleared the board

@@ -2,7 +2,6 @@
 // results screen, shutdown. Returns the exit code.
 #pragma once
 
-#include <cstdint>
+#include "app/game_options.h"
 
-// window: 1 for a window of its own (1024 x 768 at start, resizable) instead of the whole screen.
-int RunGame(std::int32_t window = 0);
+int RunGame(const GameOptions& options = GameOptions{});

@@ -43,7 +43,7 @@ void Destroy(Object*& object) {
 
 }  // namespace
 
-bool StartUp(std::int32_t window, HudFont& font) {
+bool StartUp(const GameOptions& options, HudFont& font) {
   IdentitySet(TESSALY_NAME, GameName);
   const MusicSource source = ReadMusicSource();
   static IntroductionText introduction;  // 12 kB: kept off the stack
@@ -51,14 +51,14 @@ bool StartUp(std::int32_t window, HudFont& font) {
   // The display's libraries are loaded and connected while the player reads the box (about 25 ms
   // less to the first frame); no display is reported when the window cannot open.
   WindowConnect();
-  // So is the font, at the compose scale of the window to come: looking the face up and drawing its
-  // glyphs takes 30 ms at 1x and 50 ms at 3x that the player would otherwise wait for the first frame,
-  // and a large desktop's font is not first drawn at 1x and freed.
+  // So is the font: looking the face up and drawing its glyphs takes 30 ms at 1x and 50 ms at 3x that the
+  // player would otherwise wait for the first frame. It is drawn at the compose scale of the window to
+  // come, so that a large desktop's font is drawn once.
   int width = 0, height = 0;
-  font.SetScale(WindowPlannedSize(window, width, height) ? ScreenComposeScaleFor(width, height) : 1);
+  font.SetScale(WindowPlannedSize(options.window, width, height) ? ScreenComposeScaleFor(width, height) : 1);
   MessageBoxWarning(IntroductionTitle, introduction.text, &WarningIcon);
 
-  if (!WindowOpen(WindowTitle, window, GameFilePath(GameFile::Icon))) {
+  if (!WindowOpen(WindowTitle, options.window, GameFilePath(GameFile::Icon))) {
     if (!WindowDisplayReached()) FatalLinesSay("no window could be opened (no display?)");
     return false;
   }
@@ -69,13 +69,13 @@ bool StartUp(std::int32_t window, HudFont& font) {
   const int missingBefore = PictureMissingCount();
 
   gemSprites = new (std::nothrow) GemSprites(displayDevice);
-  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFilePathAt(GameFile::Background, k).text);
+  backgroundPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFile::Background);
   board = new (std::nothrow) Board;
   if (board != nullptr) board->Clear();
   selectionMark = new (std::nothrow) SelectionMark(displayDevice);
   // A whole frame kept through the game only for its end: loaded by the results screen.
   resultsPicture = new (std::nothrow)
-      FullScreenPicture(displayDevice, GameFilePathAt(GameFile::Results, k).text, PictureLoading::WhenShown);
+      FullScreenPicture(displayDevice, GameFile::Results, PictureLoading::WhenShown);
 
   // New gems are seeded from the game's own clock, so a test's virtual time gives
   // the same boards at every run.

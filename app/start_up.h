@@ -2,7 +2,7 @@
 // display and the five long-lived objects, and their end in a fixed order.
 #pragma once
 
-#include <cstdint>
+#include "app/game_options.h"
 
 class HudFont;
 
@@ -11,8 +11,7 @@ inline constexpr const char* WindowTitle = "Quillmark Tessaly";
 
 // False when the game cannot be played: no window could be opened, a picture is
 // missing, or one of the five objects could not be made (each said on standard error).
-// window: 1 for a window of its own (1024 x 768 at start, resizable) instead of the whole screen. ShutDown is due
-// either way and ends whatever was made.
+// ShutDown is due either way and ends whatever was made.
 // font is drawn, before the box, at the compose scale the window is to have.
-bool StartUp(std::int32_t window, HudFont& font);
+bool StartUp(const GameOptions& options, HudFont& font);
 int ShutDown();

@@ -1,5 +1,11 @@
 #include "audio/audio.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
 #include "audio/music_source.h"
 #include "game/game_files.h"
 #include "platform/sound/music.h"
@@ -16,10 +22,15 @@ constexpr std::uint32_t FirstRetryPauseMs = 1000;
 constexpr std::uint32_t LastRetryPauseMs = 32000;
 // A stream that played this long before it dropped starts the pauses over from the first.
 constexpr std::uint32_t SteadyPlayMs = 30000;
+// How long the end waits for the sound server to let go of the music and the clicks' device (a stopped
+// server never does).
+constexpr auto EndBound = std::chrono::seconds(2);
 
 struct AudioState {
   std::int32_t started = 0;
-  std::int32_t address = 0;  // the music is an internet stream: reopened when it ends or drops
+  std::int32_t address = 0;   // the music is an internet stream: reopened when it ends or drops
+  std::int32_t starting = 0;  // the first open, begun beside the game, has not yet played
+  MusicSource source = {};    // as opened, for what is said of it
   SoundSample beepSample = {0};
   SoundSample zipSample = {0};
   // Reopening, in the game's ticks (unsigned differences: the count wraps).
@@ -42,28 +53,87 @@ void ScheduleReopen(std::uint32_t now) {
   audio.nextPauseMs = audio.nextPauseMs >= LastRetryPauseMs / 2 ? LastRetryPauseMs : audio.nextPauseMs * 2;
 }
 
+// The music ends for the rest of the game, said once.
+void EndMusic(const char* why) {
+  MusicClose();
+  std::fprintf(stderr, "tessaly: the music %s %s; the game plays on without it\n", audio.source.text, why);
+}
+
 void OnMusicStopped(MusicEvent event, std::uint32_t now) {
+  if (audio.starting) {
+    audio.starting = 0;
+    EndMusic(event == MusicEvent::Late ? "did not start within 5 s" : "cannot be played");
+    return;
+  }
   if (!audio.address) {
-    // A file loops by itself; an end all the same starts it over, an error ends the music.
-    if (event != MusicEvent::Ended || MusicReopen() == MusicEvent::Failed) MusicClose();
+    // A file loops by itself; an end all the same starts it over, an error (the file deleted, made
+    // unreadable or cut short) ends the music.
+    if (event != MusicEvent::Ended || MusicReopen() == MusicEvent::Failed) EndMusic("can no longer be read");
     return;
   }
   if (!audio.reopening && now - audio.playingSince >= SteadyPlayMs) audio.nextPauseMs = FirstRetryPauseMs;
   ScheduleReopen(now);
 }
 
+struct MusicClosing {
+  std::mutex lock;
+  std::condition_variable done;
+  bool closed = false;
+};
+MusicClosing musicClosing;  // outlives a thread left behind
+
+// The music closed on a thread of its own, as its sink's stop waits for the sound server, while the
+// clicks' device closes on the caller's: the end waits for both together, at most EndBound (the device
+// itself bounds its close to 2 s, more than a null sink's drain of 1.7 s).
+class MusicCloser {
+ public:
+  void Begin() {
+    if (!MusicIsOpen()) return;
+    const std::lock_guard<std::mutex> guard(musicClosing.lock);
+    musicClosing.closed = false;
+    closer = std::thread([] {
+      MusicClose();
+      const std::lock_guard<std::mutex> done(musicClosing.lock);
+      musicClosing.closed = true;
+      musicClosing.done.notify_all();
+    });
+  }
+  // False when the close had not ended by `deadline`: its thread is then left to end with the process.
+  bool Await(std::chrono::steady_clock::time_point deadline) {
+    if (!closer.joinable()) return true;
+    std::unique_lock<std::mutex> guard(musicClosing.lock);
+    if (!musicClosing.done.wait_until(guard, deadline, [] { return musicClosing.closed; })) {
+      closer.detach();
+      return false;
+    }
+    guard.unlock();
+    closer.join();
+    return true;
+  }
+
+ private:
+  std::thread closer;
+};
+
 }  // namespace
 
 void Audio::Start(const char* source) {
   Free();
   audio.started = 1;
-  SoundOpen();
-  MusicSource opened = MusicSourceWithoutLineEnd(source != nullptr ? source : "");
-  audio.address = MusicSourceIsAddress(opened.text);
-  const std::int32_t playing =
-      audio.address ? MusicOpenUrl(opened.text, OpenBoundMs) : MusicOpenFile(opened.text, OpenBoundMs);
-  VerboseSay("music from the %s \"%s\"%s", audio.address ? "stream" : "file", opened.text,
-             playing != 0 ? "" : ", which does not play: no music");
+  audio.source = MusicSourceWithoutLineEnd(source != nullptr ? source : "");
+  if (!SoundOpen()) {
+    // Nobody would hear the music: it is not decoded at all (the sink would be a fake one).
+    std::fprintf(stderr, "tessaly: no sound device was found; the game plays without sound\n");
+    return;
+  }
+  audio.address = MusicSourceIsAddress(audio.source.text);
+  // Begun beside the game, which does not wait for it: it joins when it has prerolled (Update).
+  const MusicEvent begun = audio.source.text[0] == '\0' ? MusicEvent::Failed
+                           : audio.address != 0         ? MusicBeginUrl(audio.source.text, OpenBoundMs)
+                                                        : MusicBeginFile(audio.source.text, OpenBoundMs);
+  audio.starting = begun == MusicEvent::None ? 1 : 0;
+  VerboseSay("music from the %s \"%s\"%s", audio.address ? "stream" : "file", audio.source.text,
+             begun != MusicEvent::Failed ? "" : ", which does not play: no music");
   audio.playingSince = ClockTicks();
   audio.beepSample = SoundLoad(GameFilePath(GameFile::Beep));
   audio.zipSample = SoundLoad(GameFilePath(GameFile::Zip));
@@ -95,6 +165,7 @@ void Audio::Update() {
   for (MusicEvent event = MusicPoll(); event != MusicEvent::None; event = MusicPoll()) {
     if (event == MusicEvent::Playing) {
       audio.reopening = 0;
+      audio.starting = 0;
       audio.playingSince = now;
     } else {
       OnMusicStopped(event, now);
@@ -120,8 +191,14 @@ void Audio::Update() {
 }
 
 void Audio::Free() {
-  MusicClose();
-  SoundClose();
+  const auto deadline = std::chrono::steady_clock::now() + EndBound;
+  MusicCloser music;
+  music.Begin();
+  const bool soundClosed = SoundClose();
+  const bool musicClosed = music.Await(deadline);
+  if (!soundClosed || !musicClosed) {
+    std::fprintf(stderr, "tessaly: the sound server does not answer; the game ends without it\n");
+  }
   audio = AudioState{};
 }
 

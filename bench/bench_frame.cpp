@@ -84,7 +84,7 @@ int main() {
   DisplayDevice device;
   device.Create();
   GemSprites* sprites = new GemSprites(device);
-  FullScreenPicture* background = new FullScreenPicture(device, GameFilePath(GameFile::Background));
+  FullScreenPicture* background = new FullScreenPicture(device, GameFile::Background);
   Board* board = new Board;
   board->Generate();
   SelectionMark* mark = new SelectionMark(device);

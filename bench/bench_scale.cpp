@@ -91,8 +91,8 @@ int RunDesktop(const char* screen, const char* out) {
   device.Create(k);
   device.CaptureWindowRects();
   GemSprites sprites(device);
-  FullScreenPicture background(device, GameFilePathAt(GameFile::Background, k).text);
-  FullScreenPicture results(device, GameFilePathAt(GameFile::Results, k).text);
+  FullScreenPicture background(device, GameFile::Background);
+  FullScreenPicture results(device, GameFile::Results);
   SelectionMark mark(device);
   HudFont font;
   font.SetScale(k);

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   if (argc > 1) wanted = std::max(1, std::atoi(argv[1]));
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
-  static FolderPath data, play;  // found and entered as the game's own entry does
+  static FolderPath data;  // found and entered as the game's own entry does
+  static PlayFolderFiles play;
   if (!FoldersFindData(data) || !FoldersPreparePlay(data, play) || !FoldersEnter(data, play)) return 1;
   MusicUseFakeSink();
   MessageBoxAnswerAtOnce(1);      // the introductory box closes at once

@@ -8,18 +8,83 @@ xvfb=""
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user + system time of the process
 peak_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
-start_x() {  # start_x WIDTHxHEIGHT
+# start_x WIDTHxHEIGHT: the server picks its own display number (-displayfd), or, when
+# TESSALY_TEST_DISPLAYS names a range (200-299, or one number), takes the first free one in it as the
+# tests' servers do (tests/support/x_server.h): a number whose lock file names a live process is passed
+# over, Xvfb refuses one whose socket another server holds, the next is tried, and while all are held it
+# waits for one, up to x_wait seconds (60).
+start_x() {
+  range="${TESSALY_TEST_DISPLAYS:-}"
+  if [ -z "$range" ]; then
+    launch_x "" "$1" || exit 1
+    return
+  fi
+  first="${range%%-*}"
+  last="${range#*-}"
+  case "$first:$last" in
+    *[!0-9:]* | :* | *:) first="" ;;
+  esac
+  if [ -z "$first" ] || [ "${#first}" -gt 5 ] || [ "${#last}" -gt 5 ] || [ "$first" -gt 59535 ] ||
+     [ "$last" -gt 59535 ] || [ "$last" -lt "$first" ]; then
+    echo "$(basename "$0"): TESSALY_TEST_DISPLAYS=$range is not a display number or a range of them, such as 200-299" >&2
+    exit 1
+  fi
+  looks=0
+  while :; do
+    n=$first
+    while [ "$n" -le "$last" ]; do
+      if ! locked "$n"; then
+        launch_x ":$n" "$1" && return
+        [ "$launched" = taken ] || exit 1
+      fi
+      n=$((n + 1))
+    done
+    looks=$((looks + 1))
+    if [ "$looks" -gt "$((${x_wait:-60} * 10))" ]; then
+      echo "$(basename "$0"): every display of TESSALY_TEST_DISPLAYS=$range was held by another server for ${x_wait:-60} s" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+
+# locked N: display N's lock file names a live process (or is not yet written), as a server started
+# without -displayfd leaves it; Xvfb with -displayfd does not look.
+locked() {
+  [ -e "/tmp/.X$1-lock" ] || return 1
+  owner=$(tr -d ' \n' < "/tmp/.X$1-lock" 2>/dev/null || true)
+  case "$owner" in '' | *[!0-9]*) return 0 ;; esac
+  kill -0 "$owner" 2>/dev/null || [ -n "$(ps -o pid= -p "$owner" 2>/dev/null)" ]
+}
+
+# launch_x DISPLAY WIDTHxHEIGHT: Xvfb on DISPLAY ("": its own pick); sets launched to started, taken (the
+# number is held by another server) or broken, and exports DISPLAY once it serves.
+launch_x() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset -br 3>"$work/display" 2>/dev/null &
+  Xvfb $1 -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset -br 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   tries=0
   while [ ! -s "$work/display" ]; do
+    state=$(cut -d ' ' -f 3 "/proc/$xvfb/stat" 2>/dev/null || echo Z)
+    if [ "$state" = Z ]; then  # it ended without a number
+      wait "$xvfb" || true
+      xvfb=""
+      n="${1#:}"
+      if [ -n "$n" ] && { [ -e "/tmp/.X11-unix/X$n" ] || locked "$n"; }; then
+        launched=taken
+      else
+        echo "$(basename "$0"): Xvfb did not start${1:+ on $1}" >&2
+        launched=broken
+      fi
+      return 1
+    fi
     tries=$((tries + 1))
-    [ "$tries" -le 500 ] || { echo "$(basename "$0"): Xvfb did not start within 10 s" >&2; exit 1; }
+    [ "$tries" -le 500 ] || { echo "$(basename "$0"): Xvfb did not start within 10 s" >&2; launched=broken; return 1; }
     sleep 0.02
   done
   DISPLAY=":$(cat "$work/display")"
   export DISPLAY
+  launched=started
 }
 
 stop() {  # the game and the server, whichever runs

@@ -6,21 +6,23 @@
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 
-FullScreenPicture::FullScreenPicture(DisplayDevice& device_, const char* file_, PictureLoading loading)
-    : surface(nullptr), device(&device_), file{} {
-  // Table paths are shorter than GameFilePathMax; a longer one is cut, and then named as missing.
-  for (int i = 0; i + 1 < GameFilePathMax && file_[i] != '\0'; ++i) file[i] = file_[i];
+FullScreenPicture::FullScreenPicture(DisplayDevice& device_, GameFile file_, PictureLoading loading)
+    : surface(nullptr), device(&device_), file(file_) {
   if (loading == PictureLoading::AtOnce) {
     Load();
   } else {
-    BitmapFree(PictureLoad(file));  // the same check as a load, nothing kept
+    BitmapFree(PictureLoad(GameFilePath(file)));  // the check a load starts with, nothing kept
   }
 }
 
 void FullScreenPicture::Load() {
   if (surface != nullptr) return;
-  Bitmap* bitmap = PictureLoad(file);
-  surface = new Surface(LayoutAt(ScreenWidth, device->scale), LayoutAt(ScreenHeight, device->scale), 0);
+  const int width = LayoutAt(ScreenWidth, device->scale), height = LayoutAt(ScreenHeight, device->scale);
+  Bitmap* bitmap = PictureLoadSized(file, width, height);
+  // A picture made at this size is taken as it is: a copy would hold it twice, 25 MB more at 3840 x 2160.
+  surface = BitmapTakeHeld(bitmap);
+  if (surface != nullptr) return;
+  surface = new Surface(width, height, 0);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);
 }

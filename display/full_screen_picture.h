@@ -13,10 +13,10 @@ enum class PictureLoading { AtOnce, WhenShown };
 class FullScreenPicture {
  public:
   // A missing or unreadable file leaves the surface black; it is named on standard error and counted
-  // (display/picture_file.h), and start-up refuses to play without it. file is the picture at the
-  // device's scale (GameFilePathAt). WhenShown: the file is read and checked now but the surface stays
+  // (display/picture_file.h), and start-up refuses to play without it. The picture is made at the
+  // device's scale (PictureLoadSized). WhenShown: the 1x file is read and checked now but the surface stays
   // null until Load.
-  FullScreenPicture(DisplayDevice& device, const char* file, PictureLoading loading = PictureLoading::AtOnce);
+  FullScreenPicture(DisplayDevice& device, GameFile file, PictureLoading loading = PictureLoading::AtOnce);
   FullScreenPicture(const FullScreenPicture&) = delete;
   FullScreenPicture& operator=(const FullScreenPicture&) = delete;
 
@@ -32,5 +32,5 @@ class FullScreenPicture {
 
  private:
   DisplayDevice* device;
-  char file[GameFilePathMax];  // a path of the table of game files, kept for Load: the caller's may be a temporary
+  GameFile file;
 };

@@ -20,8 +20,9 @@ SurfaceRect GemSource(int k) { return SurfaceRect{0, 0, LayoutAt(GemShownSize, k
 GemSprites::GemSprites(DisplayDevice& device_) : surfaces{}, device(&device_) {
   const int k = device->scale;
   for (int kind = 0; kind < GemKindCount; ++kind) {
-    surfaces[kind] = new Surface(GameFileWidthAt(GemFile(kind), k), GameFileHeightAt(GemFile(kind), k), 1);
-    Bitmap* bitmap = PictureLoad(GameFilePathAt(GemFile(kind), k).text);
+    const int width = GameFileWidthAt(GemFile(kind), k), height = GameFileHeightAt(GemFile(kind), k);
+    surfaces[kind] = new Surface(width, height, 1);
+    Bitmap* bitmap = PictureLoadSized(GemFile(kind), width, height);
     CopyBitmapToSurface(surfaces[kind], bitmap, 0, 0);
     BitmapFree(bitmap);
     // The still board draws every gem at the cell size: scaled once here, copied in every frame.

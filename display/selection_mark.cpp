@@ -13,8 +13,9 @@
 
 SelectionMark::SelectionMark(DisplayDevice& device_) : surface(nullptr), device(&device_) {
   const int k = device->scale;
-  Bitmap* bitmap = PictureLoad(GameFilePathAt(GameFile::Mark, k).text);
-  surface = new Surface(GameFileWidthAt(GameFile::Mark, k), GameFileHeightAt(GameFile::Mark, k), 1);
+  const int width = GameFileWidthAt(GameFile::Mark, k), height = GameFileHeightAt(GameFile::Mark, k);
+  Bitmap* bitmap = PictureLoadSized(GameFile::Mark, width, height);
+  surface = new Surface(width, height, 1);
   CopyBitmapToSurface(surface, bitmap, 0, 0);
   BitmapFree(bitmap);
 }

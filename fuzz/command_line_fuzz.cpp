@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv[argc] = nullptr;
   const CommandLine line = CommandLineRead(argc, argv);
   if (line.exitStatus < -1 || line.exitStatus > 2) __builtin_trap();
-  if (line.window != 0 && line.window != 1) __builtin_trap();
+  for (const GameOptionRow& row : GameOptionRows) {
+    if (row.kind == GameOptionKind::Flag && line.options.*row.field != 0 && line.options.*row.field != 1) {
+      __builtin_trap();
+    }
+  }
   return 0;
 }

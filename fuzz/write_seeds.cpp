@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/game_files.h"
@@ -31,6 +32,32 @@ std::string Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std
   return bytes + std::string(pixelBytes, '\x7f');
 }
 
+std::string Big(std::uint32_t value) {
+  std::string text;
+  for (int i = 3; i >= 0; --i) text.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+  return text;
+}
+
+// PNG's chunk checksum (CRC-32, the polynomial 0xEDB88320), over the chunk's type and data.
+std::uint32_t Crc(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  return Big(static_cast<std::uint32_t>(data.size())) + type + data + Big(Crc(type + data));
+}
+
+// A PNG whose header claims an 8-bit RGB picture of width x height, with no pixels after it.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  const std::string header = Big(width) + Big(height) + std::string("\x08\x02\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IEND", "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,11 +67,13 @@ int main(int argc, char** argv) {
   }
   const fs::path seeds = argv[1];
   const fs::path data = argv[2];
-  for (const char* target : {"bitmap", "sound", "result", "music_line", "command_line"})
+  for (const char* target : {"bitmap", "png", "sound", "result", "music_line", "command_line", "introduction_layout",
+                             "letterbox", "play_paths"})
     fs::create_directories(seeds / target);
 
-  // The game's own pictures and clicks as the build made them, at 1x: the table names them.
-  for (const GameFileRow& row : GameFiles) {
+  // The game's own pictures and clicks as the build made them, the large set's PNGs too: the table names them.
+  for (int index = 0; index < GameFileCount; ++index) {
+    const GameFileRow& row = GameFiles[index];
     const fs::path file = data / row.path;
     const std::string name = file.filename().string();
     if (row.kind == GameFileKind::Sound) {
@@ -52,7 +81,18 @@ int main(int argc, char** argv) {
     } else if (row.kind == GameFileKind::Picture) {
       fs::copy_file(file, seeds / "bitmap" / name, fs::copy_options::overwrite_existing);
     }
+    if (row.scales == GameFileScales::LargeSet) {
+      const fs::path large = data / GameFilePathIn(static_cast<GameFile>(index), GameFileSet::Large).text;
+      fs::copy_file(large, seeds / "png" / large.filename(), fs::copy_options::overwrite_existing);
+      // Cut short inside its pixels, and right after its header.
+      std::ifstream in(large, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      Put(seeds / "png" / ("cut-" + large.filename().string()), bytes.substr(0, bytes.size() / 2));
+      Put(seeds / "png" / ("header-of-" + large.filename().string()), bytes.substr(0, 33));
+    }
   }
+  Put(seeds / "png" / "claims-40000-squared", PngHeader(40000, 40000));
+  Put(seeds / "png" / "claims-4096-squared", PngHeader(4096, 4096));
   for (const OddSound& row : OddSounds) Put(seeds / "sound" / row.name, WavBytes(row.fields));
 
   Put(seeds / "bitmap" / "claims-40000-squared", Bmp(40000, 40000, 24, 0, 100));
@@ -95,9 +135,54 @@ int main(int argc, char** argv) {
                                std::string("two\nlines\n"),
                                std::string("nul\0inside\n", 11)};
   n = 0;
-  for (const std::string& line : lines) Put(seeds / "music_line" / ("line" + std::to_string(n++)), line);
-  if (fs::exists(data / "music"))
+  for (const std::string& line : lines) {
+    Put(seeds / "music_line" / ("line" + std::to_string(n)), line);
+    Put(seeds / "introduction_layout" / ("line" + std::to_string(n++)), line);
+  }
+  // What the box's layout turns: tabs at every column, Latin-1, UTF-8 well and badly formed.
+  const std::string laidOut[] = {"\tone\t\ttwo\n",
+                                 "a\tbc\tdef\tghij\tklmno\tpqrstu\tvwxyzAB\tCDEFGHIJ\tK\n",
+                                 "caf\xe9 na\xefve\n",
+                                 "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5\n",
+                                 "overlong \xc0\xaf \xe0\x80\xaf \xf0\x80\x80\xaf\n",
+                                 "surrogate \xed\xa0\x80 beyond \xf4\x90\x80\x80\n",
+                                 "cut \xe2\x82\n",
+                                 "cr\rlf\r\n"};
+  n = 0;
+  for (const std::string& line : laidOut) Put(seeds / "introduction_layout" / ("layout" + std::to_string(n++)), line);
+  if (fs::exists(data / "music")) {
     fs::copy_file(data / "music", seeds / "music_line" / "default", fs::copy_options::overwrite_existing);
+    fs::copy_file(data / "music", seeds / "introduction_layout" / "default", fs::copy_options::overwrite_existing);
+  }
+
+  // Window sizes as the letterbox target reads them: a flag byte (odd: any 32-bit size), then width,
+  // height and the click's x and y, 32 bits each, little-endian.
+  const std::int32_t windows[][4] = {{1024, 768, 512, 384},    {1920, 1080, 0, 0},      {3840, 2160, 3839, 2159},
+                                     {11520, 1080, 5760, 540}, {9000, 1000, 8999, 999}, {1, 1, 0, 0},
+                                     {1025, 769, 1024, 768},   {1366, 768, -1, -1},     {768, 1024, 400, 100},
+                                     {8192, 8192, 8191, 0},    {8193, 100, 4000, 50},   {0, 0, 0, 0},
+                                     {-5, 768, 1, 1},          {2147483647, 1, 0, 0},   {640, 4000, 320, 1999}};
+  n = 0;
+  for (const auto& window : windows) {
+    std::string bytes(1, window[0] > 16383 || window[1] > 16383 || window[0] < 0 || window[1] < 0 ? '\1' : '\0');
+    for (const std::int32_t value : window) bytes += Little(static_cast<std::uint32_t>(value), 4);
+    Put(seeds / "letterbox" / ("window" + std::to_string(n++)), bytes);
+  }
+
+  // Environments as the play paths target reads them: a flag byte (bits 0-2 set XDG_DATA_HOME, HOME,
+  // TESSALY_DATA_DIR; bits 3-4 put the first two below the target's own folder), then the three values,
+  // each ended by a zero byte.
+  const std::string environments[] = {std::string("\x1b", 1) + "share" + '\0' + "me" + '\0' + "/usr/share/tessaly",
+                                      std::string("\x12", 1) + '\0' + "player" + '\0',
+                                      std::string("\x03", 1) + "relative/share" + '\0' + "/root" + '\0',
+                                      std::string("\x0b", 1) + "a/../../escape" + '\0' + '\0',
+                                      std::string("\x0b", 1) + "deep/" + std::string(40, 'd') + "/a/b/c/d/e/f" + '\0',
+                                      std::string("\x01", 1) + "/" + std::string(4090, 'x') + '\0',
+                                      std::string("\x04", 1) + '\0' + '\0' + "/proc/self/cwd",
+                                      std::string("\x00", 1)};
+  n = 0;
+  for (const std::string& environment : environments)
+    Put(seeds / "play_paths" / ("environment" + std::to_string(n++)), environment);
 
   const std::string commands[] = {"",
                                   "--window",

@@ -3,6 +3,9 @@
 #include "platform/test_doors.h"
 
 #include <SDL.h>
+#include <png.h>
+
+#include <vector>
 
 #include "platform/screen/window_internal.h"
 #include "platform/screen/present_shm_internal.h"
@@ -47,6 +50,27 @@ bool SurfaceSaveBitmap(const Surface& surface, const char* file) {
   if (rgb == nullptr) return false;
   const bool saved = SDL_SaveBMP(rgb, file) == 0;
   SDL_FreeSurface(rgb);
+  return saved;
+}
+
+bool SurfaceSavePng(const Surface& surface, const char* file) {
+  if (!surface.HasPixels()) return false;
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(surface.Width()) * surface.Height() * 3);
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x) {
+      const std::uint32_t p = surface.Pixel(x, y);
+      unsigned char* at = rgb.data() + (static_cast<std::size_t>(y) * surface.Width() + x) * 3;
+      at[0] = static_cast<unsigned char>(p >> 16);
+      at[1] = static_cast<unsigned char>(p >> 8);
+      at[2] = static_cast<unsigned char>(p);
+    }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(surface.Width());
+  image.height = static_cast<png_uint_32>(surface.Height());
+  image.format = PNG_FORMAT_RGB;
+  const bool saved = png_image_write_to_file(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
   return saved;
 }
 

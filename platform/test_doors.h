@@ -47,6 +47,8 @@ void MessageBoxSetShownHook(void (*hook)(const MessageBoxShown& shown));
 void BitmapFailConversions(std::int32_t flag);
 // Writes a surface as a 24-bit BMP: tests and benchmarks make their pictures this way.
 bool SurfaceSaveBitmap(const Surface& surface, const char* file);
+// Writes a surface as an 8-bit RGB PNG (libpng), as the large set is stored.
+bool SurfaceSavePng(const Surface& surface, const char* file);
 // The library's own keyed scaler, for the benchmark's comparison only (measured ~14 ms for 100 gems).
 bool SurfaceBlitScaledByLibrary(Surface& target, SurfaceRect destination, const Surface& source,
                                 SurfaceRect sourceRect);

@@ -1,6 +1,6 @@
 // tessaly-art: writes the game's pictures and sounds. Usage: tessaly-art <folder>
 // Makes every file of the table in game/game_files.h under <folder>, each with the drawing code its row
-// names, a picture drawn at every compose scale once for each. Deterministic: the same build writes the same
+// names, a LargeSet picture drawn at 1x (BMP) and again at the large set's scale (PNG). Deterministic: the same build writes the same
 // bytes.
 #include <cairo.h>
 
@@ -34,6 +34,11 @@ void WritePicture(const std::string& path, const Picture& picture) {
   Check(PictureWriteBmp(picture, path.c_str()), path);
 }
 
+// Only pictures have a large set: a LargeSet row of another kind does not compile.
+void WriteLargePicture(const std::string& path, const Picture& picture) {
+  Check(PictureWritePng(picture, path.c_str()), path);
+}
+
 void WriteSound(const std::string& path, const Sound& sound) { Check(SoundWriteWav(sound, path.c_str()), path); }
 
 void WriteMusic(const std::string& path, const Sound& sound) { Check(SoundWriteVorbis(sound, path.c_str()), path); }
@@ -57,9 +62,11 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   for (int index = 0; index < GameFileCount; ++index) {
-    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale) {
+    for (int set = 0; set < GameFileSetCount(GameFiles[index]); ++set) {
       const std::filesystem::path within =
-          std::filesystem::path(folder + "/" + GameFilePathAt(static_cast<GameFile>(index), scale).text).parent_path();
+          std::filesystem::path(folder + "/" +
+                                GameFilePathIn(static_cast<GameFile>(index), static_cast<GameFileSet>(set)).text)
+              .parent_path();
       std::error_code error;
       std::filesystem::create_directories(within, error);
       if (error) {
@@ -69,13 +76,23 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Each row once per scale it has; an AllScales row's maker draws at `scale`.
-#define TESSALY_WRITE_GAME_FILE(id, path, kind, scales, width, height, maker, what)     \
-  for (int scale = 1; scale <= GameFileScaleCount(GameFileOf(GameFile::id)); ++scale) { \
-    Write##kind(folder + "/" + GameFilePathAt(GameFile::id, scale).text, maker);        \
+  // Each row at 1x, and a LargeSet row again with its maker drawing at the large set's scale.
+#define TESSALY_WRITE_OneScale(id, kind, maker)
+#define TESSALY_WRITE_LargeSet(id, kind, maker)                                                 \
+  {                                                                                            \
+    const int scale = GameFileLargeScale;                                                      \
+    WriteLarge##kind(folder + "/" + GameFilePathIn(GameFile::id, GameFileSet::Large).text, maker); \
   }
+#define TESSALY_WRITE_GAME_FILE(id, path, kind, scales, width, height, maker, what) \
+  {                                                                                \
+    [[maybe_unused]] const int scale = 1;                                          \
+    Write##kind(folder + "/" + GameFilePath(GameFile::id), maker);                 \
+  }                                                                                \
+  TESSALY_WRITE_##scales(id, kind, maker)
   TESSALY_GAME_FILES(TESSALY_WRITE_GAME_FILE)
 #undef TESSALY_WRITE_GAME_FILE
+#undef TESSALY_WRITE_LargeSet
+#undef TESSALY_WRITE_OneScale
 
   // Lets the leak checker of the sanitizer build see only what is really ours.
   cairo_debug_reset_static_data();

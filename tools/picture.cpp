@@ -20,6 +20,25 @@ Picture PictureFromSurface(cairo_surface_t* surface, PictureReadPixel read) {
   return picture;
 }
 
+int PictureWritePng(const Picture& picture, const char* path) {
+  // An RGB24 surface is written as RGB without alpha, each pixel as it stands.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height);
+  int ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  if (ok) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < picture.height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      for (int x = 0; x < picture.width; ++x) row[x] = picture.At(x, y) | 0xFF000000u;
+    }
+    cairo_surface_mark_dirty(surface);
+    ok = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+  }
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
 int PictureWriteBmp(const Picture& picture, const char* path) {
   const std::uint32_t rowBytes = (static_cast<std::uint32_t>(picture.width) * 3u + 3u) & ~3u;
   const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(picture.height);

@@ -40,6 +40,9 @@ Picture PictureDraw(cairo_format_t format, int width, int height, Paint paint, P
   return picture;
 }
 
+// Writes a picture as an 8-bit RGB PNG through cairo, pixel for pixel (the large set). Returns 0 on failure.
+int PictureWritePng(const Picture& picture, const char* path);
+
 // Writes a picture as an uncompressed 24-bit BMP, bottom-up rows padded to 4 bytes.
 // cairo writes only PNG, and SDL stays inside platform/, so this small writer is ours. Returns 0 on failure.
 int PictureWriteBmp(const Picture& picture, const char* path);

@@ -132,18 +132,26 @@ void PaintResults(cairo_t* cr) {
 
 namespace {
 
-// The 1x drawing k times larger: the layout's coordinates stay the 1x ones under a scaled transform.
-Picture ScreenPictureAt(int scale, void (*paint)(cairo_t*)) {
-  const auto scaled = [scale, paint](cairo_t* cr) {
-    cairo_scale(cr, scale, scale);
+// The 1x drawing stretched to width x height: the layout's coordinates stay the 1x ones under a scaled
+// transform.
+Picture ScreenPictureSized(int width, int height, void (*paint)(cairo_t*)) {
+  const auto scaled = [width, height, paint](cairo_t* cr) {
+    cairo_scale(cr, static_cast<double>(width) / ScreenWidth, static_cast<double>(height) / ScreenHeight);
     paint(cr);
   };
-  return PictureDraw(CAIRO_FORMAT_RGB24, LayoutAt(ScreenWidth, scale), LayoutAt(ScreenHeight, scale), scaled,
-                     PictureOpaquePixel);
+  return PictureDraw(CAIRO_FORMAT_RGB24, width, height, scaled, PictureOpaquePixel);
 }
 
 }  // namespace
 
-Picture ScreenBackgroundPicture(int scale) { return ScreenPictureAt(scale, PaintBackground); }
+Picture ScreenBackgroundPicture(int scale) {
+  return ScreenBackgroundPictureSized(LayoutAt(ScreenWidth, scale), LayoutAt(ScreenHeight, scale));
+}
+Picture ScreenBackgroundPictureSized(int width, int height) {
+  return ScreenPictureSized(width, height, PaintBackground);
+}
 
-Picture ScreenResultsPicture(int scale) { return ScreenPictureAt(scale, PaintResults); }
+Picture ScreenResultsPicture(int scale) {
+  return ScreenResultsPictureSized(LayoutAt(ScreenWidth, scale), LayoutAt(ScreenHeight, scale));
+}
+Picture ScreenResultsPictureSized(int width, int height) { return ScreenPictureSized(width, height, PaintResults); }

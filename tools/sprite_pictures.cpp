@@ -66,23 +66,29 @@ void PaintMark(cairo_t* cr) {
 }  // namespace
 
 Picture SpriteGemPicture(int kind, int scale) {
+  return SpriteGemPictureSized(kind, LayoutAt(GemPictureSize, scale), LayoutAt(GemPictureSize, scale));
+}
+
+Picture SpriteGemPictureSized(int kind, int width, int height) {
   // Only the top-left 74 x 74 is shown: centre the shape there, 4 px clear of its edges.
-  const auto paint = [kind, scale](cairo_t* cr) {
-    cairo_scale(cr, scale, scale);
+  const auto paint = [kind, width, height](cairo_t* cr) {
+    cairo_scale(cr, static_cast<double>(width) / GemPictureSize, static_cast<double>(height) / GemPictureSize);
     const double centre = GemShownSize / 2.0;
     cairo_rectangle(cr, 0, 0, GemShownSize, GemShownSize);
     cairo_clip(cr);
     GemArtDraw(cr, kind, centre, centre, centre - 4.5);
   };
-  return PictureDraw(CAIRO_FORMAT_ARGB32, LayoutAt(GemPictureSize, scale), LayoutAt(GemPictureSize, scale), paint,
-                     KeyedOverBackdrop);
+  return PictureDraw(CAIRO_FORMAT_ARGB32, width, height, paint, KeyedOverBackdrop);
 }
 
 Picture SpriteMarkPicture(int scale) {
-  const auto paint = [scale](cairo_t* cr) {
-    cairo_scale(cr, scale, scale);
+  return SpriteMarkPictureSized(LayoutAt(MarkPictureSize, scale), LayoutAt(MarkPictureSize, scale));
+}
+
+Picture SpriteMarkPictureSized(int width, int height) {
+  const auto paint = [width, height](cairo_t* cr) {
+    cairo_scale(cr, static_cast<double>(width) / MarkPictureSize, static_cast<double>(height) / MarkPictureSize);
     PaintMark(cr);
   };
-  return PictureDraw(CAIRO_FORMAT_ARGB32, LayoutAt(MarkPictureSize, scale), LayoutAt(MarkPictureSize, scale), paint,
-                     KeyedOverBackdrop);
+  return PictureDraw(CAIRO_FORMAT_ARGB32, width, height, paint, KeyedOverBackdrop);
 }

@@ -10,11 +10,12 @@
 #include "platform/test_doors_internal.h"
 
 // Either an open file whose rows are read at the copy (24 or 32 bits a pixel, uncompressed, the plain
-// header), or the library's decoding of any other kind, made at the load.
+// header), the library's decoding of any other kind, made at the load, or a picture made in memory.
 class Bitmap {
  public:
   SDL_RWops* file;
   SDL_Surface* decoded;
+  Surface* held;
   int width;
   int height;
   bool topDown;
@@ -139,17 +140,31 @@ Bitmap* BitmapLoad(const char* file) {
     SDL_RWclose(read);
     return nullptr;
   }
-  Bitmap plain{read, nullptr, 0, 0, false, 0, 0, 0};
+  Bitmap plain{read, nullptr, nullptr, 0, 0, false, 0, 0, 0};
   if (RowsReadable(header, plain)) return new Bitmap(plain);
   SDL_Surface* decoded = SDL_LoadBMP_RW(read, 1);
   if (decoded == nullptr) return nullptr;
-  return new Bitmap{nullptr, decoded, decoded->w, decoded->h, false, 0, 0, 0};
+  return new Bitmap{nullptr, decoded, nullptr, decoded->w, decoded->h, false, 0, 0, 0};
+}
+
+Bitmap* BitmapOfSurface(Surface* surface) {
+  if (surface == nullptr) return nullptr;
+  return new Bitmap{nullptr, nullptr, surface, surface->Width(), surface->Height(), false, 0, 0, 0};
+}
+
+Surface* BitmapTakeHeld(Bitmap* bitmap) {
+  if (bitmap == nullptr || bitmap->held == nullptr) return nullptr;
+  Surface* held = bitmap->held;
+  bitmap->held = nullptr;
+  BitmapFree(bitmap);
+  return held;
 }
 
 void BitmapFree(Bitmap* bitmap) {
   if (bitmap == nullptr) return;
   if (bitmap->file != nullptr) SDL_RWclose(bitmap->file);
   SDL_FreeSurface(bitmap->decoded);
+  delete bitmap->held;
   delete bitmap;
 }
 
@@ -162,6 +177,7 @@ bool BitmapCopyTo(const Bitmap& bitmap, Surface& target, int sourceX, int source
   const int height = SDL_min(target.Height(), bitmap.height - sourceY);
   if (width <= 0 || height <= 0) return true;  // a corner beyond the picture: nothing to copy
   if (bitmap.file != nullptr) return ReadRows(bitmap, target, sourceX, sourceY, width, height);
+  if (bitmap.held != nullptr) return SurfaceCopyFrom(target, *bitmap.held, sourceX, sourceY);
   // A copy, not a mix: a 32-bit file's alpha channel must not blend the picture into black.
   SDL_SetSurfaceBlendMode(bitmap.decoded, SDL_BLENDMODE_NONE);
   SDL_Rect from{sourceX, sourceY, width, height};

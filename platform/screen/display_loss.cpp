@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/screen/display_loss_internal.h"
+#include "platform/system/outside_wait_internal.h"
 #include "platform/system/process_internal.h"
 
 namespace {
@@ -54,7 +55,8 @@ void WatchEndSignals() {
       if (ProcessTakeEndSignal()) deadline = std::min(deadline, std::chrono::steady_clock::now() + InsistedBound);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (lossCallback.load() != nullptr) EndForLoss("the display does not answer");
+    if (lossCallback.load() == nullptr) continue;
+    EndForLoss(SoundServerCallUnderWay() ? "the sound server does not answer" : "the display does not answer");
   }
 }
 

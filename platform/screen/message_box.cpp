@@ -54,19 +54,20 @@ void WriteLeft(Surface& target, const Font& font, int x, int y, const std::strin
   TextWriteRight(target, font, x + FontMeasure(font, glyphs.c_str(), length), y, glyphs.c_str(), length);
 }
 
-// The sign at the box's scale, filtered from the picture of the game's compose scale for it.
-void DrawIcon(Surface& target, SurfaceRect place, const MessageBoxIcon& icon, MessageBoxScale scale) {
-  const int k = ComposeScaleFor(scale.number, scale.unit);
-  Bitmap* bitmap = icon.files[k - 1] != nullptr ? BitmapLoad(icon.files[k - 1]) : nullptr;
-  std::unique_ptr<Surface> picture(bitmap != nullptr ? BitmapConvert(*bitmap) : nullptr);
-  BitmapFree(bitmap);
-  if (picture == nullptr) return;
-  SDL_Rect to{place.left, place.top, place.right - place.left, place.bottom - place.top};
-  if (SDL_SoftStretchLinear(picture->Native(), nullptr, target.Native(), &to) == 0) {
-    target.MarkChanged();
-  } else {
-    SurfaceBlitScaled(target, place, *picture, SurfaceRect{0, 0, picture->Width(), picture->Height()});
+// The sign at the box's size: the 1x picture as it is at its own size, else resampled from the larger one
+// (or the 1x one when that cannot be read).
+void DrawIcon(Surface& target, SurfaceRect place, const MessageBoxIcon& icon) {
+  const int width = place.right - place.left, height = place.bottom - place.top;
+  const bool own = width == icon.side && height == icon.side;
+  std::unique_ptr<Surface> picture(!own && icon.largeFile != nullptr ? PngLoad(icon.largeFile, 0) : nullptr);
+  if (picture == nullptr && icon.file != nullptr) {
+    Bitmap* bitmap = BitmapLoad(icon.file);
+    picture.reset(bitmap != nullptr ? BitmapConvert(*bitmap) : nullptr);
+    BitmapFree(bitmap);
   }
+  if (picture == nullptr) return;
+  if (picture->Width() != width || picture->Height() != height) picture.reset(SurfaceResample(*picture, width, height));
+  if (picture != nullptr) SurfaceBlitAt(target, place.left, place.top, *picture, SurfaceRect{0, 0, width, height});
 }
 
 struct Box {
@@ -100,7 +101,7 @@ struct Box {
 
   void Draw(const MessageBoxIcon* icon) {
     Fill(*picture, SurfaceRect{0, 0, picture->Width(), picture->Height()}, MessageBoxFaceColour);
-    if (icon != nullptr && layout.icon.right > layout.icon.left) DrawIcon(*picture, layout.icon, *icon, scale);
+    if (icon != nullptr && layout.icon.right > layout.icon.left) DrawIcon(*picture, layout.icon, *icon);
     const int gap = MessageBoxScaled(MessageBoxLineGap, scale) / 2;
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
       const int top = layout.textTop + static_cast<int>(i) * layout.lineHeight + gap;
@@ -186,7 +187,8 @@ bool Run(const char* title, const char* text, const MessageBoxIcon* icon) {
   if (!box.picture->HasPixels()) return false;
   box.Draw(icon);
   // X11 gives a window surface of its own; left to itself SDL builds it out of a GL renderer instead
-  // (Mesa, its JIT and a thread a core, for a still picture) and keeps that way for every window after,
+  // (Mesa, its JIT and a thread a core, for a still picture; under the address sanitizer's unwinding
+  // allocator the JIT deadlocks on libgcc's frame-table lock) and keeps that way for every window after,
   // the game's too, so it is refused here as the game's window surface refuses it. Wayland has no such
   // surface: there the GL one is the only one. SDL reads the hint as it makes the first surface.
   const bool ownSurface = WindowVideoDriver() == VideoDriver::X11;

@@ -7,10 +7,12 @@
 
 #include "game/compose_scale.h"
 
-// The warning sign: its picture file at each compose scale (files[k - 1], a square of side * k pixels),
-// drawn at the box's scale from the one of the game's rule. Without it the box shows no sign.
+// The warning sign: its 1x picture file (a square of side pixels, a BMP) and a larger one (a PNG), from which
+// it is made at the box's size; the 1x one when the larger is missing or damaged. Without them the box shows
+// no sign.
 struct MessageBoxIcon {
-  const char* files[ComposeScaleMax];
+  const char* file;
+  const char* largeFile;
   int side;
 };
 

@@ -8,19 +8,27 @@
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at text, or 0 when it is none.
+// Length of the well-formed UTF-8 sequence at text, or 0 when it is none. The second byte's range shuts
+// out overlong forms (after E0, F0), surrogates (after ED) and what lies above U+10FFFF (after F4).
 int Utf8Length(const unsigned char* text) {
   const unsigned char lead = text[0];
   int length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF)
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4)
+    low = lead == 0xE0 ? 0xA0 : low;
+    high = lead == 0xED ? 0x9F : high;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
-  else
+    low = lead == 0xF0 ? 0x90 : low;
+    high = lead == 0xF4 ? 0x8F : high;
+  } else {
     return 0;
-  for (int i = 1; i < length; ++i) {
+  }
+  if (text[1] < low || text[1] > high) return 0;
+  for (int i = 2; i < length; ++i) {
     if ((text[i] & 0xC0) != 0x80) return 0;
   }
   return length;

@@ -93,7 +93,8 @@ class Surface {
 
 // A picture as read from a file: BMP of any common depth, read by content (no extension needed)
 // (platform/screen/bitmap_file.cpp). A plain 24- or 32-bit one keeps its file open until freed and its
-// rows are read at the copy; any other kind is decoded at the load.
+// rows are read at the copy; any other kind is decoded at the load. Or a picture made in memory
+// (BitmapOfSurface), a resampled one.
 class Bitmap;
 // Null when the file is missing, unreadable, not a regular file, or its header claims a size beyond the
 // largest the game could use or beyond what the file holds (read before any pixel memory is taken).
@@ -105,6 +106,11 @@ inline constexpr int BitmapLargestSide = 4096;
 // whatever the compression.
 inline constexpr std::int64_t BitmapLargestPixels =
     static_cast<std::int64_t>(ScreenWidth) * ComposeScaleMax * ScreenHeight * ComposeScaleMax;
+// A bitmap that holds `surface` (null: null) and frees it with itself.
+Bitmap* BitmapOfSurface(Surface* surface);
+// The surface such a bitmap holds, given to the caller with the bitmap freed; null, the bitmap untouched,
+// for any other bitmap (or none).
+Surface* BitmapTakeHeld(Bitmap* bitmap);
 void BitmapFree(Bitmap* bitmap);
 int BitmapWidth(const Bitmap& bitmap);
 int BitmapHeight(const Bitmap& bitmap);
@@ -114,6 +120,22 @@ int BitmapHeight(const Bitmap& bitmap);
 bool BitmapCopyTo(const Bitmap& bitmap, Surface& target, int sourceX, int sourceY);
 // The bitmap in a surface of its own size; null when that fails.
 Surface* BitmapConvert(const Bitmap& bitmap);
+
+// A picture read from a PNG file (platform/screen/png_file.cpp, libpng), any colour type and depth, alpha
+// dropped, in a surface of its own size keyed as asked. Null when the file is missing, unreadable, not a
+// regular file, damaged or cut short, or its header claims a size beyond BitmapLargestSide or
+// BitmapLargestPixels (checked before any pixel memory is taken).
+Surface* PngLoad(const char* file, std::int32_t keyed);
+
+// The largest picture a resample makes: a full screen of 7680 x 4320, 133 MB.
+inline constexpr int SurfaceResampleLargestSide = 8192;
+inline constexpr std::int64_t SurfaceResampleLargestPixels = 7680 * 4320;
+// source resampled to width x height with pixman's separable convolution filter (a box read through a box,
+// platform/screen/bitmap_resample.cpp), keyed as the source. A flat area keeps its
+// colour exactly. A keyed source is filtered as coverage: a pixel is the key exactly where every source pixel
+// the filter reads for it is the key, and no other pixel is 0xFFFFFF. Null when either size is empty or
+// beyond the largest, or memory runs out.
+Surface* SurfaceResample(const Surface& source, int width, int height);
 
 // A blit's target: it has pixels and no access is open on it.
 bool SurfaceWritable(const Surface& target);

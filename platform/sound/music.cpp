@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/sound/wav_header.h"
+#include "platform/system/outside_wait_internal.h"
 #include "platform/system/regular_file.h"
 #include "platform/test_doors_internal.h"
 
@@ -32,6 +33,7 @@ struct MusicState {
   std::int32_t loop = 0;     // a file: the same address is set again on "about-to-finish"
   std::int32_t opening = 0;  // PAUSED asked for, no preroll yet
   std::int32_t playing = 0;
+  gint64 openDeadline = 0;  // g_get_monotonic_time by which a begun open must preroll; 0: no bound here
   // A file name of 511 bytes escaped (3 bytes each) below a long current folder fits.
   char uri[8192] = {};
 };
@@ -72,7 +74,10 @@ void SetNull() {
     stopping = true;
   }
   stopAsked.notify_all();
-  gst_element_set_state(music.playbin, GST_STATE_NULL);
+  {
+    const SoundServerCall waiting;  // the sink's stop waits for the sound server's answer
+    gst_element_set_state(music.playbin, GST_STATE_NULL);
+  }
   const std::lock_guard<std::mutex> guard(passLock);
   stopping = false;
 }
@@ -115,8 +120,7 @@ GstPadProbeReturn DropTags(GstPad*, GstPadProbeInfo* info, gpointer) {
 // The volume element comes back in `volume` (a reference of the caller's); null when it cannot be made.
 GstElement* MakeFilter(GstElement*& volume) {
   char description[128];
-  std::snprintf(description, sizeof description, "volume name=volume ! taginject tags=\"title=%s\"",
-                MusicStreamName);
+  std::snprintf(description, sizeof description, "volume name=volume ! taginject tags=\"title=%s\"", MusicStreamName);
   GstElement* filter = gst_parse_bin_from_description(description, TRUE, nullptr);
   volume = filter != nullptr ? gst_bin_get_by_name(GST_BIN(filter), "volume") : nullptr;
   if (volume == nullptr) {
@@ -139,6 +143,7 @@ std::int32_t BeginOpen() {
     const std::lock_guard<std::mutex> guard(passLock);
     passBegan = std::chrono::steady_clock::now();
   }
+  const SoundServerCall waiting;
   GstStateChangeReturn result = gst_element_set_state(music.playbin, GST_STATE_PAUSED);
   if (result == GST_STATE_CHANGE_FAILURE) {
     music.opening = 0;
@@ -176,6 +181,7 @@ MusicEvent Handle(GstMessage* message) {
       if (music.opening && GST_MESSAGE_SRC(message) == GST_OBJECT(music.playbin)) {
         music.opening = 0;
         music.playing = 1;
+        const SoundServerCall waiting;  // the sink starts its stream on the sound server
         gst_element_set_state(music.playbin, GST_STATE_PLAYING);
         event = MusicEvent::Playing;
       }
@@ -187,23 +193,24 @@ MusicEvent Handle(GstMessage* message) {
   return event;
 }
 
-std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
-  // Real time, not the game's clock: this waits on the disk or the network. The bound covers the
-  // whole open: making the HTTP source (its plugin loads on first use) happens inside PAUSED.
-  gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(boundMs) * 1000;
+// Makes the playbin and begins its open; Failed (nothing left open), Playing (a live source) or None.
+// Real time, not the game's clock: the open waits on the disk or the network. The bound covers the
+// whole open: making the HTTP source (its plugin loads on first use) happens inside PAUSED.
+MusicEvent Begin(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
+  const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(boundMs) * 1000;
   MusicClose();
-  if (!GstReady()) return 0;
-  if (std::strlen(uri) >= sizeof music.uri) return 0;
+  if (!GstReady()) return MusicEvent::Failed;
+  if (std::strlen(uri) >= sizeof music.uri) return MusicEvent::Failed;
   std::strcpy(music.uri, uri);
   music.playbin = gst_element_factory_make("playbin", nullptr);
-  if (music.playbin == nullptr) return 0;
+  if (music.playbin == nullptr) return MusicEvent::Failed;
   gst_object_ref_sink(music.playbin);
   music.bus = gst_element_get_bus(music.playbin);
   music.loop = loop;
   GstElement* filter = MakeFilter(music.volume);
   if (filter == nullptr) {
     MusicClose();
-    return 0;
+    return MusicEvent::Failed;
   }
   g_object_set(music.playbin, "flags", PlayFlagAudio, "uri", music.uri, "audio-filter", filter, nullptr);
   if (GstElement* sink = testDoors.makeMusicSink != nullptr ? testDoors.makeMusicSink() : nullptr)
@@ -213,8 +220,16 @@ std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
 
   if (!BeginOpen()) {
     MusicClose();
-    return 0;
+    return MusicEvent::Failed;
   }
+  music.openDeadline = music.opening ? deadline : 0;
+  return music.playing ? MusicEvent::Playing : MusicEvent::None;
+}
+
+// Begins the open and waits for it within its bound. 1 when it plays; on 0 nothing is left open.
+std::int32_t Open(const char* uri, std::int32_t loop, std::uint32_t boundMs) {
+  if (Begin(uri, loop, boundMs) == MusicEvent::Failed) return 0;
+  const gint64 deadline = music.openDeadline;
   while (music.opening) {
     gint64 left = deadline - g_get_monotonic_time();
     if (left <= 0) break;
@@ -243,15 +258,20 @@ bool IsSoundlessWav(const char* path) {
   return fileBytes >= 0 && WavHeaderCheck(head, got, static_cast<std::uint64_t>(fileBytes)).soundless != 0;
 }
 
+// The file's address, or null when it is no file to play (to be freed with g_free).
+gchar* PlayableFileUri(const char* path) {
+  if (path == nullptr || path[0] == '\0' || !GstReady()) return nullptr;
+  // The pipeline's own open of a FIFO blocks the state change, and with it the game, for good.
+  if (!RegularFileReadable(path)) return nullptr;
+  // A WAV without a frame never prerolls: the open would wait out its whole bound.
+  if (IsSoundlessWav(path)) return nullptr;
+  return gst_filename_to_uri(path, nullptr);
+}
+
 }  // namespace
 
 std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs) {
-  if (path == nullptr || path[0] == '\0' || !GstReady()) return 0;
-  // The pipeline's own open of a FIFO blocks the state change, and with it the game, for good.
-  if (!RegularFileReadable(path)) return 0;
-  // A WAV without a frame never prerolls: the open would wait out its whole bound.
-  if (IsSoundlessWav(path)) return 0;
-  gchar* uri = gst_filename_to_uri(path, nullptr);
+  gchar* uri = PlayableFileUri(path);
   if (uri == nullptr) return 0;
   std::int32_t opened = Open(uri, 1, boundMs);
   g_free(uri);
@@ -264,6 +284,19 @@ std::int32_t MusicOpenUrl(const char* url, std::uint32_t boundMs) {
   return Open(url, 0, boundMs);
 }
 
+MusicEvent MusicBeginFile(const char* path, std::uint32_t boundMs) {
+  gchar* uri = PlayableFileUri(path);
+  if (uri == nullptr) return MusicEvent::Failed;
+  const MusicEvent begun = Begin(uri, 1, boundMs);
+  g_free(uri);
+  return begun;
+}
+
+MusicEvent MusicBeginUrl(const char* url, std::uint32_t boundMs) {
+  if (url == nullptr || !GstReady()) return MusicEvent::Failed;
+  return Begin(url, 0, boundMs);
+}
+
 std::int32_t MusicIsOpen() { return music.playbin != nullptr ? 1 : 0; }
 
 std::int32_t MusicIsPlaying() { return music.playing; }
@@ -271,6 +304,7 @@ std::int32_t MusicIsPlaying() { return music.playing; }
 MusicEvent MusicReopen() {
   if (music.playbin == nullptr) return MusicEvent::Failed;
   StopPipeline();
+  music.openDeadline = 0;
   if (!BeginOpen()) return MusicEvent::Failed;  // the stop flushed the bus: nothing will say so later
   return music.playing ? MusicEvent::Playing : MusicEvent::None;
 }
@@ -285,6 +319,10 @@ MusicEvent MusicPoll() {
     MusicEvent event = Handle(message);
     if (event != MusicEvent::None) return event;
   }
+  if (music.opening && music.openDeadline != 0 && g_get_monotonic_time() >= music.openDeadline) {
+    StopPipeline();
+    return MusicEvent::Late;
+  }
   return MusicEvent::None;
 }
 
@@ -298,6 +336,7 @@ void MusicClose() {
   music.playbin = nullptr;
   music.volume = nullptr;
   music.loop = 0;
+  music.openDeadline = 0;
   music.uri[0] = '\0';
 }
 

@@ -13,6 +13,7 @@ enum class MusicEvent : std::int32_t {
   Playing,  // an open begun by MusicReopen has prerolled and now plays
   Ended,    // the stream ended (an internet station stopped sending); the music is stopped
   Failed,   // an error: the music is stopped
+  Late,     // an open begun by MusicBeginFile or MusicBeginUrl did not preroll within its bound: stopped
 };
 
 // Opens `path` (a file name, made a file:// address) to play in a gapless loop. Waits at most
@@ -21,6 +22,12 @@ enum class MusicEvent : std::int32_t {
 std::int32_t MusicOpenFile(const char* path, std::uint32_t boundMs);
 // Opens an internet address, passed through as it is; bounded and reported as MusicOpenFile.
 std::int32_t MusicOpenUrl(const char* url, std::uint32_t boundMs);
+// The same opens, begun and returned from at once, so that nothing waits for the disk or the network:
+// Failed when nothing could be begun (nothing is left open), Playing when it plays at once (a source
+// without preroll), None when MusicPoll will report Playing, Failed, Ended, or Late once `boundMs`
+// milliseconds of real time have passed without a preroll.
+MusicEvent MusicBeginFile(const char* path, std::uint32_t boundMs);
+MusicEvent MusicBeginUrl(const char* url, std::uint32_t boundMs);
 // 1 while a music is open: playing, stopped after an end or error, or reopening.
 std::int32_t MusicIsOpen();
 // 1 while it plays (it prerolled and has neither ended nor failed since).

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/sound/sound_device_internal.h"
 #include "platform/sound/wav_header.h"
 #include "platform/system/folders.h"
+#include "platform/system/outside_wait_internal.h"
 #include "platform/system/regular_file.h"
 
 namespace {
@@ -19,14 +24,72 @@ constexpr int ChannelCount = SoundMaxSamples * SoundPlaybacksPerSample;
 constexpr std::uint32_t QuietCloseMs = 3000;
 // What a mixer shows for the clicks' stream; the role comes from the process (platform/identity.h).
 constexpr const char* SoundStreamName = "Sounds";
+// A click asked for while the device opens again sounds when it is open, if it is open by then: later
+// than this it would no longer belong to its move, and is left silent.
+constexpr std::uint32_t LateClickMs = 150;
+// How long the end waits for an open or a close under way (a stopped sound server never ends one).
+constexpr std::uint32_t CloseBoundMs = 2000;
 
 struct SoundState {
   std::int32_t open = 0;
   std::int32_t sampleCount = 0;
-  Mix_Chunk* chunks[SoundMaxSamples + 1] = {};  // [0] stays empty: index 0 is no sample
+  Mix_Chunk* chunks[SoundMaxSamples + 1] = {};      // [0] stays empty: index 0 is no sample
+  std::uint32_t askedAt[SoundMaxSamples + 1] = {};  // SDL_GetTicks of a click waiting for the device; 0: none
 };
 
 SoundState sound;
+
+// Whether the kernel has an ALSA card: each has a control device in /dev/snd, which is how ALSA
+// itself finds them.
+bool SoundCardPresent() {
+  DIR* folder = opendir("/dev/snd");
+  if (folder == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(folder)) {
+    if (std::strncmp(entry->d_name, "controlC", 8) == 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(folder);
+  return found;
+}
+
+// Whether a PipeWire server may be listening, where its library looks for one.
+bool PipeWireSocketPresent() {
+  if (std::getenv("PIPEWIRE_REMOTE") != nullptr) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr) return false;
+  char socket[4096];
+  const int length = std::snprintf(socket, sizeof socket, "%s/pipewire-0", runtime);
+  return length > 0 && static_cast<std::size_t>(length) < sizeof socket && access(socket, F_OK) == 0;
+}
+
+// SDL takes the first of its drivers that starts, and a driver that starts with nothing to play on
+// fails only at the open, each with lines of its own on standard error. So where the system has no
+// sound card (and the player named no driver, SDL_AUDIODRIVER), the drivers that can reach only a card
+// are left out: ALSA, whose "default" then writes eight lines ("Unknown PCM default"), and sndio, which
+// falls back on ALSA's; PipeWire's without a server to reach (its library writes two lines when
+// PipeWire is not installed); and, as SDL does itself, the ones taken only by name (dummy, disk). With
+// a card, SDL's own order stands.
+void ChooseDrivers() {
+  if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr || SoundCardPresent()) return;
+  static char list[256];  // start-up only
+  list[0] = '\0';
+  const bool pipeWire = PipeWireSocketPresent();
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const char* name = SDL_GetAudioDriver(i);
+    const bool left = std::strcmp(name, "alsa") == 0 || std::strcmp(name, "sndio") == 0 ||
+                      (!pipeWire && std::strcmp(name, "pipewire") == 0) || std::strcmp(name, "dummy") == 0 ||
+                      std::strcmp(name, "disk") == 0;
+    if (left) continue;
+    if (std::strlen(list) + std::strlen(name) + 2 > sizeof list) break;
+    if (list[0] != '\0') std::strcat(list, ",");
+    std::strcat(list, name);
+  }
+  // An empty list would let SDL try every driver again.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, list[0] != '\0' ? list : "none");
+}
 
 // The header checked before the mixer sees the file; the stream is left at its start.
 bool HeaderFits(std::FILE* stream, const char* path) {
@@ -62,6 +125,8 @@ bool DeviceReady() {
 
 std::int32_t SoundOpen() {
   if (sound.open) return 1;
+  const SoundServerCall waiting;  // the first open, at start-up, asks the sound server
+  ChooseDrivers();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   Mix_Init(MIX_INIT_OGG);
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, SoundStreamName);
@@ -74,9 +139,14 @@ std::int32_t SoundOpen() {
   return 1;
 }
 
-void SoundClose() {
-  if (!sound.open) return;
-  SoundDeviceClose();  // every playback stopped first
+bool SoundClose() {
+  if (!sound.open) return true;
+  // Every playback stopped first. A device the server never lets go of keeps the mixer's state in use:
+  // it is left, as the process ends.
+  if (!SoundDeviceClose(CloseBoundMs)) {
+    sound = SoundState{};
+    return false;
+  }
   for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {
     Mix_FreeChunk(sound.chunks[i]);
     sound.chunks[i] = nullptr;
@@ -84,7 +154,8 @@ void SoundClose() {
   sound.sampleCount = 0;
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  sound.open = 0;
+  sound = SoundState{};
+  return true;
 }
 
 SoundSample SoundLoad(const char* path) {
@@ -111,13 +182,27 @@ SoundSample SoundLoad(const char* path) {
   return {index};
 }
 
-void SoundPlay(SoundSample sample) {
-  if (!sound.open || sample.index <= 0 || sample.index > sound.sampleCount || !DeviceReady()) return;
-  int channel = Mix_GroupAvailable(sample.index);
+namespace {
+
+// Starts one playback on the open device.
+void PlayNow(std::int32_t index) {
+  int channel = Mix_GroupAvailable(index);
   // Five already sound: the newest click matters more than the oldest one's tail.
-  if (channel < 0) channel = Mix_GroupOldest(sample.index);
+  if (channel < 0) channel = Mix_GroupOldest(index);
   if (channel < 0) return;
-  Mix_PlayChannel(channel, sound.chunks[sample.index], 0);
+  Mix_PlayChannel(channel, sound.chunks[index], 0);
+}
+
+}  // namespace
+
+void SoundPlay(SoundSample sample) {
+  if (!sound.open || sample.index <= 0 || sample.index > sound.sampleCount) return;
+  if (!DeviceReady()) {
+    const std::uint32_t now = SDL_GetTicks();
+    sound.askedAt[sample.index] = now != 0 ? now : 1;
+    return;
+  }
+  PlayNow(sample.index);
 }
 
 std::int32_t SoundSounding() {
@@ -126,5 +211,15 @@ std::int32_t SoundSounding() {
 }
 
 void SoundRest() {
-  if (sound.open) SoundDeviceRest(QuietCloseMs);
+  if (!sound.open) return;
+  for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {
+    if (sound.askedAt[i] == 0) continue;
+    if (SDL_GetTicks() - sound.askedAt[i] > LateClickMs) {  // unsigned: wraps with the count
+      sound.askedAt[i] = 0;
+    } else if (SoundDeviceIsOpen() && DeviceReady()) {
+      sound.askedAt[i] = 0;
+      PlayNow(i);
+    }
+  }
+  SoundDeviceRest(QuietCloseMs);
 }

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -12,8 +14,11 @@
 namespace {
 
 struct DeviceState {
-  int open = 0;     // the game's thread may play
-  int closing = 0;  // the closer holds the library: the game's thread calls none of it meanwhile
+  std::atomic<int> open{0};  // the game's thread may play; set by the device's thread after a reopen
+  int fresh = 0;             // reopened, its channels not yet grouped by the game's thread
+  int closing = 0;           // asked of the device's thread, which holds the library meanwhile
+  int opening = 0;
+  int busy = 0;  // the device's thread is inside the library: the game's thread calls none of it
   int stopping = 0;
   int sampleRate = 0;
   int bufferFrames = 0;
@@ -27,23 +32,9 @@ struct DeviceState {
 DeviceState device;
 std::mutex lock;
 std::condition_variable changed;
-std::thread closer;  // made at the first open, once
+std::thread worker;  // made at the first open, once: closes and reopens the device
 
-void CloseLoop() {
-  std::unique_lock<std::mutex> guard(lock);
-  for (;;) {
-    changed.wait(guard, [] { return device.closing != 0 || device.stopping != 0; });
-    if (device.closing != 0) {
-      guard.unlock();
-      Mix_CloseAudio();  // drains: seconds on a null sink
-      guard.lock();
-      device.closing = 0;
-      changed.notify_all();
-    }
-    if (device.stopping != 0) return;
-  }
-}
-
+// Opens the device at the clicks' format; 1 when it is open at the format of the first open.
 bool OpenNow() {
   if (Mix_OpenAudio(device.sampleRate, AUDIO_S16SYS, 2, device.bufferFrames) != 0) return false;
   int frequency = 0, channels = 0;
@@ -61,9 +52,36 @@ bool OpenNow() {
     return false;
   }
   Mix_AllocateChannels(device.channelCount);
-  device.open = 1;
   device.quietSince = 0;
   return true;
+}
+
+// The device's thread: a close drains what the server holds (seconds on a null sink) and an open waits
+// for the sound server's answer (for as long as a stopped server stays stopped); neither holds a frame.
+void DeviceLoop() {
+  std::unique_lock<std::mutex> guard(lock);
+  for (;;) {
+    changed.wait(guard, [] { return device.closing != 0 || device.opening != 0 || device.stopping != 0; });
+    if (device.stopping != 0) return;
+    const bool close = device.closing != 0;
+    device.closing = 0;
+    device.busy = 1;
+    guard.unlock();
+    bool opened = false;
+    if (close) {
+      Mix_CloseAudio();
+    } else {
+      opened = OpenNow();
+    }
+    guard.lock();
+    device.busy = 0;
+    if (!close) {
+      device.opening = 0;
+      device.fresh = opened ? 1 : 0;
+      device.open.store(opened ? 1 : 0);
+    }
+    changed.notify_all();
+  }
 }
 
 }  // namespace
@@ -74,27 +92,33 @@ bool SoundDeviceOpen(int sampleRate, int bufferFrames, int channelCount) {
   device.channelCount = channelCount;
   device.frequency = 0;
   if (!OpenNow()) return false;
-  if (!closer.joinable()) closer = std::thread(CloseLoop);
+  device.open.store(1);
+  if (!worker.joinable()) worker = std::thread(DeviceLoop);
   return true;
 }
 
 bool SoundDeviceReady(bool& reopened) {
   reopened = false;
-  if (device.open != 0) {
+  if (device.frequency == 0) return false;  // never opened
+  if (device.open.load() != 0) {
     device.quietSince = 0;
+    if (device.fresh != 0) {  // written before `open` by the device's thread, which is idle now
+      device.fresh = 0;
+      reopened = true;
+    }
     return true;
   }
-  if (device.frequency == 0) return false;  // never opened
-  {
-    std::unique_lock<std::mutex> guard(lock);
-    changed.wait(guard, [] { return device.closing == 0; });
+  // Asked of the device's thread, after a close under way: this click is late or silent.
+  const std::lock_guard<std::mutex> guard(lock);
+  if (device.opening == 0) {
+    device.opening = 1;
+    changed.notify_all();
   }
-  reopened = OpenNow();
-  return reopened;
+  return false;
 }
 
 void SoundDeviceRest(std::uint32_t quietMs) {
-  if (device.open == 0) return;
+  if (device.open.load() == 0) return;
   if (Mix_Playing(-1) != 0) {
     device.quietSince = 0;
     return;
@@ -106,31 +130,42 @@ void SoundDeviceRest(std::uint32_t quietMs) {
   }
   if (now - device.quietSince < quietMs) return;  // unsigned: wraps with the count
   const std::lock_guard<std::mutex> guard(lock);
-  device.open = 0;
+  device.open.store(0);
   device.closing = 1;
   changed.notify_all();
 }
 
-bool SoundDeviceIsOpen() { return device.open != 0; }
+bool SoundDeviceIsOpen() { return device.open.load() != 0; }
 
-void SoundDeviceClose() {
+bool SoundDeviceClose(std::uint32_t boundMs) {
   {
     std::unique_lock<std::mutex> guard(lock);
-    changed.wait(guard, [] { return device.closing == 0; });
+    const bool idle = changed.wait_for(guard, std::chrono::milliseconds(boundMs),
+                                       [] { return device.busy == 0 && device.closing == 0 && device.opening == 0; });
+    if (!idle) {
+      // Inside a call that waits on a stopped sound server: the thread and the library are left as they
+      // stand, to end with the process.
+      device.stopping = 1;
+      guard.unlock();
+      if (worker.joinable()) worker.detach();
+      return false;
+    }
   }
-  if (device.open != 0) {
+  if (device.open.load() != 0) {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
   }
-  device.open = 0;
+  device.open.store(0);
+  device.fresh = 0;
   device.frequency = 0;
-  if (closer.joinable()) {
+  if (worker.joinable()) {
     {
       const std::lock_guard<std::mutex> guard(lock);
       device.stopping = 1;
       changed.notify_all();
     }
-    closer.join();
-    device.stopping = 0;
+    worker.join();
   }
+  device.stopping = 0;
+  return true;
 }

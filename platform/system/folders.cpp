@@ -25,7 +25,7 @@ constexpr const char* PlayFolderName = TESSALY_NAME;
 
 struct Folders {
   FolderPath data{};
-  FolderPath play{};
+  PlayFolderFiles play{};
 };
 
 Folders folders;
@@ -87,7 +87,11 @@ bool MakeFolders(const char* path, MadeFolders& made) {
     if (kept != '/' && kept != '\0') continue;
     *cut = '\0';
     if (mkdir(partial.text, 0700) == 0) {
-      if (made.count == static_cast<int>(sizeof made.paths / sizeof made.paths[0])) return false;
+      if (made.count == static_cast<int>(sizeof made.paths / sizeof made.paths[0])) {
+        rmdir(partial.text);   // deeper than the folders kept to be taken back: this one goes at once
+        errno = ENAMETOOLONG;  // and the failure is this, not an earlier call's errno
+        return false;
+      }
       Compose(made.paths[made.count++], partial.text);
     } else if (errno != EEXIST) {
       return false;
@@ -103,8 +107,10 @@ bool MakeFolders(const char* path, MadeFolders& made) {
 }
 
 // Copies a small file (the default music names the loop in one line) through a temporary file and
-// a rename, so that the copy is whole or absent.
-bool CopyWhole(const char* from, const char* to) {
+// a rename, so that the copy is whole or absent. `targetFailed` tells a refusal of the copy's side (the
+// play folder's disk) from one of the source's.
+bool CopyWhole(const char* from, const char* to, bool& targetFailed) {
+  targetFailed = false;
   char bytes[4096];
   std::size_t length = 0;
   const int source = RegularFileOpen(from);
@@ -115,14 +121,22 @@ bool CopyWhole(const char* from, const char* to) {
 
   FolderPath temporary;
   if (!Compose(temporary, to, ".XXXXXX")) return false;
+  targetFailed = true;
   const int target = mkostemp(temporary.text, O_CLOEXEC);
   if (target < 0) return false;
   const bool written = FileWriteAll(target, bytes, length) && fchmod(target, 0644) == 0 && fsync(target) == 0;
   if (close(target) != 0 || !written || rename(temporary.text, to) != 0) {
+    const int failure = errno;
     unlink(temporary.text);
+    errno = failure;
     return false;
   }
   return true;
+}
+
+// The disk will not hold what the play folder needs: the game can still play, without keeping it.
+bool DiskRefuses(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES || error == EPERM;
 }
 
 bool Exists(const char* path) {
@@ -161,14 +175,14 @@ bool FoldersFindData(FolderPath& data) {
       Compose(res, tried.text, "/res") && IsFolder(res.text) && realpath(tried.text, data.text) != nullptr;
   if (!found) {
     FatalLinesSay(
-                 "no game data in %s (it should hold res/): the install is incomplete, or "
-                 "TESSALY_DATA_DIR names the wrong folder",
-                 tried.text);
+        "no game data in %s (it should hold res/): the install is incomplete, or "
+        "TESSALY_DATA_DIR names the wrong folder",
+        tried.text);
   }
   return found;
 }
 
-bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
+bool FoldersPlayPath(FolderPath& play) {
   FolderPath home;
   bool tooLong = false;
   if (!DataHome(home, tooLong) && !tooLong) {
@@ -182,39 +196,69 @@ bool FoldersPreparePlay(const FolderPath& data, FolderPath& play) {
     FatalLinesSay("the play folder's path is too long: %.200s...", home.text);
     return false;
   }
+  return true;
+}
+
+bool FoldersPreparePlay(const FolderPath& data, PlayFolderFiles& play) {
+  play = PlayFolderFiles{};
+  if (!FoldersPlayPath(play.folder)) return false;
   MadeFolders made;
   FolderPath music, result, defaultMusic;
-  bool ready = MakeFolders(play.text, made);
-  const char* failed = play.text;
-  bool madeMusic = false;
+  // Both fit: FoldersPlayPath measured the longer name.
+  Compose(music, play.folder.text, "/", MusicFileName);
+  Compose(result, play.folder.text, "/", ResultFileName);
+  bool ready = MakeFolders(play.folder.text, made);
+  bool refused = !ready && DiskRefuses(errno);
+  const char* failed = play.folder.text;
+  bool madeMusic = false, madeResult = false;
+  play.music = ready && Exists(music.text) ? 1 : 0;
+  play.result = ready && Exists(result.text) ? 1 : 0;
   // A data folder without a default music gives none: the game then plays silent, as with no "music".
-  if (ready && Compose(music, play.text, "/", MusicFileName) && !Exists(music.text) &&
-      Compose(defaultMusic, data.text, "/", MusicFileName) && Exists(defaultMusic.text)) {
+  if (ready && play.music == 0 && Compose(defaultMusic, data.text, "/", MusicFileName) && Exists(defaultMusic.text)) {
     failed = music.text;
-    ready = CopyWhole(defaultMusic.text, music.text);
+    bool targetFailed = false;
+    ready = CopyWhole(defaultMusic.text, music.text, targetFailed);
+    refused = !ready && targetFailed && DiskRefuses(errno);
     madeMusic = ready;
   }
-  if (ready && Compose(result, play.text, "/", ResultFileName) && !Exists(result.text)) {
+  if (ready && play.result == 0) {
     failed = result.text;
     const int descriptor = open(result.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     ready = descriptor >= 0 && close(descriptor) == 0;
+    refused = !ready && DiskRefuses(errno);
+    madeResult = ready;
   }
-  if (!ready) {
-    FatalLinesSay("cannot prepare the play folder: %s: %s", failed, std::strerror(errno));
-    if (madeMusic) unlink(music.text);
-    made.Undo();
+  if (ready) {
+    play.music = madeMusic || play.music != 0 ? 1 : 0;
+    play.result = 1;
+    return true;
   }
-  return ready;
+  const int failure = errno;
+  if (madeMusic) unlink(music.text);
+  if (madeResult) unlink(result.text);
+  made.Undo();
+  if (!refused) {
+    FatalLinesSay("cannot prepare the play folder: %s: %s", failed, std::strerror(failure));
+    return false;
+  }
+  // What was there before stays in use; the rest comes from the data folder or is not kept.
+  if (play.result == 0) {
+    std::fprintf(stderr,
+                 "tessaly: cannot prepare the play folder: %s: %s; the game plays, but its best score is not kept\n",
+                 failed, std::strerror(failure));
+  }
+  return true;
 }
 
-bool FoldersEnter(const FolderPath& data, const FolderPath& play) {
+bool FoldersEnter(const FolderPath& data, const PlayFolderFiles& play) {
   if (chdir(data.text) != 0) {
     FatalLinesSay("cannot enter the data folder %s: %s", data.text, std::strerror(errno));
     return false;
   }
   folders.data = data;
   folders.play = play;
-  VerboseSay("data folder %s, play folder %s", data.text, play.text);
+  VerboseSay("data folder %s, play folder %s%s", data.text, play.folder.text,
+             play.result != 0 ? "" : " (the best score is not kept)");
   return true;
 }
 
@@ -228,7 +272,12 @@ FolderPath FileOf(const FolderPath& folder, const char* name) {
 
 }  // namespace
 
-FolderPath FoldersPlayFile(const char* name) { return FileOf(folders.play, name); }
+FolderPath FoldersPlayFile(const char* name) {
+  const bool entered = folders.data.text[0] != '\0';
+  if (entered && folders.play.music == 0 && std::strcmp(name, MusicFileName) == 0) return FileOf(folders.data, name);
+  if (entered && folders.play.result == 0 && std::strcmp(name, ResultFileName) == 0) return FolderPath{};
+  return FileOf(folders.play.folder, name);
+}
 FolderPath FoldersDataFile(const char* name) { return FileOf(folders.data, name); }
 
 FolderPath FoldersDataAddress(const char* name) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "game/game_files.h"
 
@@ -21,16 +22,32 @@ inline constexpr const char* ResultFileName = "result";
 // tree, which has the same shape), made absolute. False, naming the path tried, when it holds no res/.
 bool FoldersFindData(FolderPath& data);
 
-// ${XDG_DATA_HOME:-$HOME/.local/share}/tessaly, made when missing with a copy of the data folder's
-// "music" (when it has one) and an empty "result" (files already there are left alone). False when that cannot be done;
-// then whatever this call made is removed again.
-bool FoldersPreparePlay(const FolderPath& data, FolderPath& play);
+// The play folder as prepared, and which of its two files the game keeps there.
+struct PlayFolderFiles {
+  FolderPath folder;
+  std::int32_t music = 0;   // 1: <folder>/music; 0: the data folder's default is played
+  std::int32_t result = 0;  // 1: <folder>/result; 0: the best score is not kept
+};
+
+// ${XDG_DATA_HOME:-$HOME/.local/share}/tessaly, its path alone: false, said, when there is no home or the
+// path (and the temporary file "result" is replaced through) does not fit.
+bool FoldersPlayPath(FolderPath& play);
+
+// The play folder at FoldersPlayPath, made when missing with a copy of the data folder's "music" (when it
+// has one) and an empty "result" (files already there are left alone). Where the disk refuses (full,
+// read-only, a folder the player may not write), whatever this call made is removed again and the game
+// plays on without what could not be made: the default music from the data folder, the best score not
+// kept, which is said once here. False, said, when the play folder cannot be had for any other reason
+// (no home, a file where a folder must be, an unreadable default); whatever this call made is removed.
+bool FoldersPreparePlay(const FolderPath& data, PlayFolderFiles& play);
 
 // Makes the data folder the current one (the pictures and sounds are named relative to it, as is the
 // default music) and the play folder the one FoldersPlayFile names from.
-bool FoldersEnter(const FolderPath& data, const FolderPath& play);
+bool FoldersEnter(const FolderPath& data, const PlayFolderFiles& play);
 
-// <play folder>/<name>, or `name` in the current folder while no play folder was entered (tests).
+// <play folder>/<name>, or `name` in the current folder while no play folder was entered (tests). A file
+// the play folder could not hold: "music" is the data folder's default, "result" is empty (nothing is
+// opened, nothing kept).
 FolderPath FoldersPlayFile(const char* name);
 
 // <data folder>/<name>, or `name` while no data folder was entered (tests): for messages.

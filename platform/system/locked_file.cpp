@@ -126,6 +126,15 @@ bool LockedFileOpen(const char* path, LockedFile& file) {
   return false;
 }
 
+bool LockedFileIsDanglingLink(const char* path, char* target, std::size_t capacity) {
+  struct stat link, led;
+  if (capacity == 0 || lstat(path, &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  if (stat(path, &led) == 0 || (errno != ENOENT && errno != ENOTDIR)) return false;
+  const ssize_t length = readlink(path, target, capacity - 1);
+  target[length > 0 ? length : 0] = '\0';
+  return true;
+}
+
 std::size_t LockedFileRead(const LockedFile& file, char* bytes, std::size_t capacity) {
   std::size_t got = 0;
   if (file.descriptor >= 0) FileReadUpTo(file.descriptor, bytes, capacity, got);  // an error ends the text

@@ -15,6 +15,9 @@ struct LockedFile {
 // another program for 3 s (EWOULDBLOCK), or left alone on purpose (errno 0): not a regular file, or
 // read-only (no write permission for anybody, so also for root).
 bool LockedFileOpen(const char* path, LockedFile& file);
+// True when `path` is a symbolic link whose target does not exist (what LockedFileOpen finds missing, yet
+// the player set up), with the link's own text in `target`, cut to `capacity` and terminated.
+bool LockedFileIsDanglingLink(const char* path, char* target, std::size_t capacity);
 // Up to `capacity` bytes from the start of the open file; the count read.
 std::size_t LockedFileRead(const LockedFile& file, char* bytes, std::size_t capacity);
 // Releases the lock and closes the file; safe when not open.

@@ -1,3 +1,5 @@
+#include "app/best_score_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -18,7 +20,6 @@
 #include <string>
 #include <thread>
 
-#include "app/best_score_file.h"
 #include "platform/system/locked_file.h"
 #include "tests/support/play_folder.h"
 
@@ -401,6 +402,50 @@ TEST_F(BestScoreFileTest, ALockHeldElsewhereIsWaitedForABoundedTimeAndSaid) {
   EXPECT_GE(waited, std::chrono::seconds(2));
   EXPECT_LT(waited, std::chrono::seconds(10));
   EXPECT_EQ(Content(), "5 (Level 1)");
+}
+
+}  // namespace
+
+namespace {
+
+// A "result" that leads nowhere is said once and left as it is: the link is not replaced and its target
+// not made (it may name a disk not mounted now), so nothing the player set up is lost. A plain missing
+// file is the results screen's to leave alone, without a word.
+TEST_F(BestScoreFileTest, ALinkThatLeadsNowhereIsSaidAndLeftAlone) {
+  struct {
+    const char* name;
+    const char* target;  // of the link "result"; null: no "result" at all
+    const char* said;    // % stands for the path, @ for the target; "" when nothing is said
+  } const rows[] = {
+      {"a link to a file that is gone", "gone",
+       "\"%\" is a link to \"@\", which does not exist: the best score is not kept"},
+      {"a link into a folder that is gone", "/tmp/tessaly-no-such-folder/result",
+       "\"%\" is a link to \"@\", which does not exist: the best score is not kept"},
+      {"a link to itself", "result", "the best score cannot be kept in \"%\": Too many levels of symbolic links"},
+      {"missing", nullptr, ""},
+  };
+  for (const auto& row : rows) {
+    fs::remove(path);
+    if (row.target != nullptr) fs::create_symlink(row.target, path);
+    ::testing::internal::CaptureStderr();
+    BestScoreFile file;
+    EXPECT_FALSE(BestScoreFileOpen(path.c_str(), file)) << row.name;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::string expected = row.said;
+    if (const auto at = expected.find('%'); at != std::string::npos) expected.replace(at, 1, path);
+    if (const auto at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, row.target);
+    if (expected.empty()) {
+      EXPECT_EQ(said, "") << row.name;
+    } else {
+      EXPECT_EQ(said, "tessaly: " + expected + "\n") << row.name;
+    }
+    EXPECT_EQ(fs::is_symlink(path), row.target != nullptr) << row.name;
+    if (row.target != nullptr) {
+      EXPECT_EQ(fs::read_symlink(path).string(), row.target) << row.name;
+    }
+    EXPECT_FALSE(fs::exists(folder / "gone")) << row.name << ": the link's target was made";
+    EXPECT_FALSE(fs::exists("/tmp/tessaly-no-such-folder")) << row.name << ": the link's folder was made";
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// Whole games composed at k = 2 and 3, headless: each frame is the 1x frame of the same game drawn k times
-// larger (the board, the zooms, the vanishing gems and the mark at k times their places and sizes), and
-// every frame composed in part equals a whole composition from the k-times pictures (the check mode at k).
+// Whole games composed at k = 2 and 3, headless: each frame at 3x, where the large set is used as it is, is
+// the 1x frame of the same game drawn 3 times larger (the board, the zooms, the vanishing gems and the mark at
+// 3 times their places and sizes); at 2x the pictures are resampled from the large set, so only their places
+// are the 1x ones; at both every frame composed in part equals a whole composition from the k-times pictures
+// (the check mode at k).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -119,7 +122,7 @@ TEST_P(ComposedAtScale, EveryFrameIsTheOneTimesFrameKTimesLargerAndPartsEqualWho
       return;
     }
     const auto one = oneTimes.find(n);
-    if (one == oneTimes.end()) return;
+    if (one == oneTimes.end() || k != GameFileLargeScale) return;
     ++compared;
     for (int y = 0; y < frame.Height() && first.empty(); ++y) {
       const std::uint32_t* shown = frame.Row(y);
@@ -133,10 +136,35 @@ TEST_P(ComposedAtScale, EveryFrameIsTheOneTimesFrameKTimesLargerAndPartsEqualWho
   });
   EXPECT_EQ(wrongSize, 0) << "frames not " << k << " times 1024 x 768";
   EXPECT_EQ(presents, presentsAtOne) << "the same game, frame for frame";
-  EXPECT_GE(compared, 50);
+  EXPECT_GE(compared, k == GameFileLargeScale ? 50 : 0);
   EXPECT_EQ(first, "") << "first pixel unlike the 1x frame's";
   EXPECT_EQ(FrameCheckDiffering(), 0) << "of " << FrameCheckCompared() << " frames composed in part at " << k;
   EXPECT_GE(FrameCheckCompared(), 10);
+}
+
+// With the large set gone but for one picture cut short, the game says so once, makes every picture from the
+// 1x set and plays the same game to its end, every frame composed in part equal to a whole one.
+TEST_P(ComposedAtScale, ABrokenLargeSetGivesWayToTheOneTimesPicturesAndTheGamePlays) {
+  const int k = GetParam();
+  for (int index = 0; index < GameFileCount; ++index)
+    if (GameFiles[index].scales == GameFileScales::LargeSet)
+      std::filesystem::remove(GameFilePathIn(static_cast<GameFile>(index), GameFileSet::Large).text);
+  const std::string cut = GameFilePathIn(GameFile::Background, GameFileSet::Large).text;
+  folder.Write(cut, std::string("\x89PNG\r\n\x1a\n", 8));
+  testing::internal::CaptureStderr();
+  int frames = 0, wrongSize = 0;
+  PlayAt(k, [&](int, const Surface& frame) {
+    ++frames;
+    if (frame.Width() != LayoutAt(ScreenWidth, k) || frame.Height() != LayoutAt(ScreenHeight, k)) ++wrongSize;
+  });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(wrongSize, 0);
+  EXPECT_GE(frames, ZoomFrames + 130) << "the game ended before its Q";
+  EXPECT_EQ(FrameCheckDiffering(), 0) << "of " << FrameCheckCompared() << " frames composed in part at " << k;
+  const std::string line = " is missing, damaged or not ";
+  ASSERT_NE(said.find(line), std::string::npos) << said;
+  EXPECT_EQ(said.find(line), said.rfind(line)) << "said more than once: " << said;
+  EXPECT_EQ(said.find("is missing or cannot be read"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(K, ComposedAtScale, ::testing::Values(2, 3),

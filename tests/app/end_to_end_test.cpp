@@ -471,7 +471,7 @@ TEST_P(GameEnds, AfterAScoringMoveTheScoreIsKept) {
   const std::string window = GameWindow(server.display);
   ASSERT_FALSE(window.empty());
   row.end(server, game.pid, window);
-  EXPECT_EQ(game.WaitForExit(30s), row.status);
+  EXPECT_EQ(game.WaitForExit(30s), row.status) << folder.Read("said");
   EXPECT_TRUE(IsKeptScore(folder.Read("result"), score, 1));
   if (row.said != nullptr) {
     EXPECT_NE(folder.Read("said").find(row.said), std::string::npos) << folder.Read("said");

@@ -10,8 +10,10 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "app/game_objects.h"
+#include "audio/audio.h"
 #include "app/best_score_file.h"
 #include "display/full_screen_picture.h"
 #include "app/main_loop.h"
@@ -24,9 +26,14 @@
 #include "platform/sound/music.h"
 #include "platform/screen/screen.h"
 #include "platform/test_doors.h"
+#include "platform/test_doors_internal.h"
 #include "platform/screen/window.h"
+#include "tests/support/audio_fixtures.h"
+#include "tests/support/level_sound.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/plain_pictures.h"
 #include "tests/support/row_name.h"
+#include "tests/support/sound_server.h"
 #include "tests/support/board_moves.h"
 #include "tests/support/test_boards.h"
 
@@ -126,6 +133,24 @@ TEST_F(WholeGame, FirstFrameReplacesTheEmptyBoardWithoutTicking) {
   EXPECT_EQ(presents, ZoomFrames + 3) << "two ordinary frames and the results screen";
   EXPECT_EQ(lastFramePixel, play::ResultsColor);
   EXPECT_EQ(folder.Read("result"), "5 (Level 1)") << "a score of 0 keeps the better result";
+}
+
+// The cursor shows from the first frame on: its count (0 when the window opens) is raised until it is 1,
+// once, and not again in every frame, since nothing in the game lowers it. The test's own raise is the
+// other one counted.
+TEST_F(WholeGame, RaisesTheCursorCountOnceUntilItShows) {
+  constexpr int Later = ZoomFrames + 10;  // ten ordinary frames on
+  int atFirst = 0, atLater = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == 1) atFirst = WindowShowCursor();
+    if (n == Later) {
+      atLater = WindowShowCursor();
+      WindowInjectMessage(KeyUp(KeyQ));
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(atFirst, 2) << "raised to 1 before the first frame";
+  EXPECT_EQ(atLater, 3) << "raised by the game in none of the frames since";
 }
 
 // A desktop that draws slowly (every present costs 2.5 pauses here): the zoom drops the steps it
@@ -577,6 +602,72 @@ TEST_P(LostBeforeAnyMove, KeepsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, LostBeforeAnyMove, ::testing::ValuesIn(earlyLosses),
                          RowName<LostBeforeAnyMove::ParamType>);
+
+// The music is a station slow to answer: the first frame does not wait for it (the game shows its
+// board with the music still on its way), and the music joins the game once it has prerolled.
+TEST_F(WholeGame, TheFirstFrameDoesNotWaitForTheMusic) {
+  ASSERT_TRUE(EncodeTone(folder.Path() + "/tone.ogg", "vorbisenc ! oggmux", 1.0));
+  LoopbackServer::Options options;
+  options.body = folder.Read("tone.ogg");
+  options.repeatBody = 1;
+  options.answerAfterMs = 1200;  // within the HTTP source's 2 s timeout
+  LoopbackServer server(options);
+  folder.Write("music", server.Url("/slow") + "\n");
+  folder.Write("result", "");
+  int firstFramePlaying = -1;
+  int joinedAt = 0;
+  onPresent = [&](int n, const Surface&) {
+    if (n == 1) firstFramePlaying = Audio::MusicPlaying();
+    if (joinedAt != 0 || n <= ZoomFrames) return;
+    if (Audio::MusicPlaying() == 1) {
+      joinedAt = n;
+      WindowInjectMessage(KeyUp(KeyQ));
+    } else if (n > ZoomFrames + 1000) {
+      WindowInjectMessage(KeyUp(KeyQ));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the station answers in real time
+    }
+  };
+  EXPECT_EQ(RunGame(), 0);
+  EXPECT_EQ(firstFramePlaying, 0) << "the first frame waited for the music";
+  EXPECT_GT(joinedAt, 0) << "the music never joined the game";
+}
+
+// The sound server stops while the game's thread is in a call that waits on it (the music's stop, as a
+// reopen of a stream stops it first), and an end signal comes: the watch keeps the score and ends the
+// game naming the sound server, not the display, which answers.
+TEST_F(WholeGame, AnEndSignalWhileTheSoundServerStallsAFrameNamesTheSoundServer) {
+  SoundServer sound;
+  ASSERT_TRUE(sound.Ready()) << "no PulseAudio daemon (scripts/setup test installs it):\n" << sound.Log();
+  WriteLevelWav(folder.Path() + "/tone.wav", 44100 * 4, 8000);
+  folder.Write("music", "tone.wav\n");
+  folder.Write("result", "");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        ProcessPrepare();
+        setenv("PULSE_SERVER", sound.Address().c_str(), 1);
+        testDoors.makeMusicSink = nullptr;  // the music to the sound server
+        onPresent = [&](int n, const Surface&) {
+          if (n <= ZoomFrames) return;
+          if (Audio::MusicPlaying() == 0) {  // it joins once prerolled: real time
+            if (n > ZoomFrames + 2000) _exit(3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the stream is under way
+          sound.Pause();
+          raise(SIGTERM);
+          alarm(20);  // a game that never ends dies by SIGALRM instead of hanging the test
+          MusicStop();
+          _exit(4);  // the stop came back
+        };
+        RunGame();
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(1), "the sound server does not answer; the game ends");
+  sound.Resume();
+}
 
 // The results picture is a whole frame of memory the game does not need until its end: it is checked at
 // start-up (tests/install: a missing one stops the game) and read only for the results screen, which

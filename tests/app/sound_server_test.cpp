@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/board.h"
 #include "game/screen_layout.h"
+#include "tests/support/audio_fixtures.h"
 #include "tests/support/desktop_parts.h"
 #include "tests/support/game_process.h"
 #include "tests/support/level_sound.h"
@@ -42,15 +45,21 @@ class SoundServerGame : public ::testing::Test {
   }
 
   // A game on the test's display and sound server, its box closed, its board at rest; its window id,
-  // or "".
-  // `said`: where its standard error goes; `verbose`: TESSALY_VERBOSE's value, or null for none.
+  // or "". `said`: where its standard error goes; `verbose`: TESSALY_VERBOSE's value, or null for none.
+  // Without `withSound` it has no sound server at all and no audio driver named, as a player's session
+  // without one.
   std::string StartGame(GameProcess& game, const std::vector<std::string>& arguments = {},
-                        const std::string& said = "/dev/null", const char* verbose = nullptr) {
-    game.Start(TESSALY_EXECUTABLE, arguments, folder.Path(), [this, &said, verbose] {
+                        const std::string& said = "/dev/null", const char* verbose = nullptr, bool withSound = true) {
+    game.Start(TESSALY_EXECUTABLE, arguments, folder.Path(), [this, &said, verbose, withSound] {
       folder.SetGameEnvironment();
       setenv("DISPLAY", server.display.c_str(), 1);
-      setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-      setenv("PULSE_SERVER", sound.Address().c_str(), 1);
+      if (withSound) {
+        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        setenv("PULSE_SERVER", sound.Address().c_str(), 1);
+      } else {
+        unsetenv("SDL_AUDIODRIVER");
+        setenv("PULSE_SERVER", ("unix:" + folder.Path() + "/no-server").c_str(), 1);
+      }
       unsetenv("SDL_VIDEODRIVER");
       unsetenv("TESSALY_VERBOSE");
       if (verbose != nullptr) setenv("TESSALY_VERBOSE", verbose, 1);
@@ -95,6 +104,21 @@ class SoundServerGame : public ::testing::Test {
       if (level.rms > 0.01) return sound.Record(stream, 0.6).rms;
     }
     return level.rms;
+  }
+
+  // The time number's row of the screen, which changes at every frame of play.
+  std::vector<std::uint32_t> TimeNumber() {
+    const Screenshot shot = TakeScreenshot(server.display);
+    std::vector<std::uint32_t> row;
+    for (int y = HudTops[3]; !shot.Empty() && y < HudTops[3] + HudTextHeight; ++y)
+      for (int x = 0; x < HudRight; ++x) row.push_back(shot.At(x, y));
+    return row;
+  }
+
+  void ClickCell(int column, int row) {
+    Capture("DISPLAY=" + server.display + " xdotool mousemove " +
+            std::to_string(BoardOriginX + CellSize * column + CellSize / 2) + " " +
+            std::to_string(BoardOriginY + CellSize * row + CellSize / 2) + " click 1 2>&1");
   }
 
   void Keys(const std::string& window, const std::string& keys) {
@@ -239,5 +263,88 @@ TEST_P(SaysWhatItRunsWith, OnlyWhenAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SaysWhatItRunsWith, ::testing::ValuesIn(verboseStarts), RowName<VerboseStart>);
+
+// A click that opens the rested clicks' device while the sound server is stopped: the frames go on (the
+// click is late or silent), and an end signal then ends the game with the sound server named as what
+// does not answer, never the display, which does.
+TEST_F(SoundServerGame, AStoppedSoundServerHoldsNoFrame) {
+  const std::string errors = folder.Path() + "/errors";
+  GameProcess game;
+  const std::string window = StartGame(game, {}, errors);
+  ASSERT_FALSE(window.empty());
+  ASSERT_GE(sound.StreamNamed("Music", 10000ms), 0);
+  bool rested = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       !rested && std::chrono::steady_clock::now() < deadline;) {
+    rested = sound.StreamNamed("Sounds", 0ms) < 0;
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(rested) << "the clicks' device never rested";
+
+  sound.Pause();
+  ClickCell(0, 0);
+  std::this_thread::sleep_for(500ms);
+  const std::vector<std::uint32_t> before = TimeNumber();
+  std::this_thread::sleep_for(1500ms);
+  const std::vector<std::uint32_t> after = TimeNumber();
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(before, after) << "the time number stood still: a frame waits on the stopped sound server";
+
+  kill(game.pid, SIGTERM);
+  const int status = game.WaitForExit(30s);
+  sound.Resume();
+  EXPECT_NE(status, -1) << "the game did not end";
+  const std::string said = ReadFile(errors);
+  EXPECT_NE(said.find("the sound server does not answer"), std::string::npos) << said;
+  EXPECT_EQ(said.find("display"), std::string::npos) << said;
+}
+
+// The processor time every thread of `pid` but its main one has used so far, in clock ticks.
+long OtherThreadsTicks(pid_t pid) {
+  long ticks = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    if (task.path().filename() == std::to_string(pid)) continue;
+    const std::string stat = ReadFile(task.path().string() + "/stat");
+    const std::size_t name = stat.rfind(')');  // the thread's name may hold spaces
+    if (name == std::string::npos) continue;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {  // fields 14 and 15: user and system time
+      if (i == 14) utime = std::atol(field.c_str());
+      if (i == 15) stime = std::atol(field.c_str());
+    }
+    ticks += utime + stime;
+  }
+  return ticks;
+}
+
+// No sound server and no sound card: the game says so in one line (nothing of ALSA's), plays silent,
+// and decodes no music, so that no thread but the game's own uses the processor.
+TEST_F(SoundServerGame, WithoutASoundDeviceTheGameSaysSoAndDecodesNoMusic) {
+  std::error_code absent;
+  if (std::filesystem::exists("/dev/snd", absent) && !std::filesystem::is_empty("/dev/snd", absent))
+    GTEST_SKIP() << "this machine has a sound card: ALSA would play";
+  ASSERT_TRUE(EncodeTone(folder.Path() + "/tune.ogg", "vorbisenc ! oggmux", 4.0));
+  folder.Write("music", "tune.ogg\n");
+  const std::string errors = folder.Path() + "/errors";
+  GameProcess game;
+  ASSERT_FALSE(StartGame(game, {}, errors, nullptr, false).empty()) << ReadFile(errors);
+  const long before = OtherThreadsTicks(game.pid);
+  const std::vector<std::uint32_t> timeBefore = TimeNumber();
+  std::this_thread::sleep_for(5s);
+  const long used = OtherThreadsTicks(game.pid) - before;
+  EXPECT_NE(TimeNumber(), timeBefore) << "the game plays";
+  EXPECT_LE(used, 1) << "ticks of " << sysconf(_SC_CLK_TCK) << " a second used beside the game's thread over 5 s";
+  ASSERT_TRUE(PressQUntil(server.display, [](const Screenshot& now) { return now.At(5, 5) == play::ResultsColor; }));
+  EXPECT_EQ(game.WaitForExit(20s), 0);
+  const std::string said = ReadFile(errors);
+  EXPECT_NE(said.find("tessaly: no sound device was found; the game plays without sound\n"), std::string::npos) << said;
+  std::istringstream lines(said);
+  int soundLines = 0;
+  for (std::string line; std::getline(lines, line);) soundLines += line.find("sound") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(soundLines, 1) << "said once: " << said;
+  EXPECT_EQ(said.find("ALSA"), std::string::npos) << said;
+}
 
 }  // namespace

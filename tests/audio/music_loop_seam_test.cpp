@@ -60,8 +60,7 @@ class BundledLoop : public ::testing::Test {
 
 TEST_F(BundledLoop, PlaysOnWithoutAGapOrACut) {
   const MusicSource source = ReadMusicSource();  // no play folder entered: the data folder's default
-  Audio::Start(source.text);
-  ASSERT_EQ(Audio::MusicPlaying(), 1) << source.text;
+  ASSERT_TRUE(StartMusicPlaying(source.text)) << source.text;
   // As fast as it decodes: two and a half passes in well under a second here; bounded anyway.
   for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
        MusicReadProbe().frames < Recorded && std::chrono::steady_clock::now() < end;) {

@@ -2,6 +2,7 @@
 // no answer, and a station that goes away and comes back. The fake sink's probe sees the audio.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -43,6 +44,13 @@ bool RunFramesUntil(std::int32_t ms, Condition done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return done();
+}
+
+// How many lines of `text` hold `words`.
+int LinesSaying(const std::string& text, const std::string& words) {
+  int count = 0;
+  for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++count;
+  return count;
 }
 
 class MusicPlay : public ::testing::Test {
@@ -92,8 +100,7 @@ TEST_P(LoopbackStream, DecodesWithOneGetWithoutLineEnd) {
   LoopbackServer server(options);
   WriteFile("music", server.Url(row.path) + "\r\n");  // saved with a CRLF line end
 
-  Audio::Start(ReadMusicSource().text);
-  EXPECT_EQ(Audio::MusicPlaying(), 1);
+  EXPECT_TRUE(StartMusicPlaying(ReadMusicSource().text));
   RunFrames(2500);
   MusicProbe probe = MusicReadProbe();
   EXPECT_GT(probe.frames, FramesPerSecond * 2) << "decoded frames";
@@ -125,8 +132,7 @@ TEST_P(LoopingFile, OneSecondStillPlaysAfterThree) {
   const FileCase& row = GetParam();
   std::string name = std::string("loop.") + row.name;
   ASSERT_TRUE(EncodeTone(name, row.encoder, 1.0));
-  Audio::Start((name + "\n").c_str());
-  ASSERT_EQ(Audio::MusicPlaying(), 1);
+  ASSERT_TRUE(StartMusicPlaying((name + "\n").c_str()));
   RunFrames(3500);
   MusicProbe afterThree = MusicReadProbe();
   EXPECT_GE(afterThree.frames, 3 * FramesPerSecond) << "three passes of a one-second file";
@@ -138,6 +144,57 @@ TEST_P(LoopingFile, OneSecondStillPlaysAfterThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoopingFile, ::testing::ValuesIn(FileCases), RowName<FileCase>);
+
+struct BreakCase {
+  const char* name;
+  void (*breakIt)(const char* path);
+  std::int32_t rootReadsIt;  // 1: root reads it all the same (the tests may run as root)
+};
+
+void PrintTo(const BreakCase& row, std::ostream* out) { *out << row.name; }
+
+const BreakCase BreakCases[] = {
+    {"deleted", [](const char* path) { std::filesystem::remove(path); }, 0},
+    {"cut_short", [](const char* path) { std::filesystem::resize_file(path, 0); }, 0},
+    {"made_unreadable", [](const char* path) { chmod(path, 0); }, 1},
+};
+
+class BrokenLoop : public MusicPlay, public ::testing::WithParamInterface<BreakCase> {};
+
+// The music file turns unreadable while it plays: the music stops at the end of the pass under way,
+// and that is said once.
+TEST_P(BrokenLoop, StopsTheMusicSaidOnce) {
+  const BreakCase& row = GetParam();
+  if (row.rootReadsIt && geteuid() == 0) GTEST_SKIP() << "root reads a file of any mode";
+  ASSERT_TRUE(EncodeTone("loop.ogg", "vorbisenc ! oggmux", 1.0));
+  ASSERT_TRUE(StartMusicPlaying("loop.ogg\n"));
+  RunFrames(300);
+  ::testing::internal::CaptureStderr();
+  row.breakIt("loop.ogg");
+  const bool stopped = RunFramesUntil(4000, [] { return Audio::MusicPlaying() == 0; });
+  RunFrames(1200);  // past another pass's length
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(said, "tessaly: the music loop.ogg can no longer be read; the game plays on without it\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenLoop, ::testing::ValuesIn(BreakCases), RowName<BreakCase>);
+
+// A file slow to preroll (2 s of music, then 1.1 GB of zeros the Ogg reader searches through): Start
+// returns before it has prerolled, the game goes on, and after 5 s it is given up, said once.
+TEST_F(MusicPlay, AFileSlowToPrerollIsGivenUpSaidOnce) {
+  ASSERT_TRUE(EncodeTone("slow.ogg", "vorbisenc ! oggmux", 2.0));
+  std::filesystem::resize_file("slow.ogg", std::filesystem::file_size("slow.ogg") + (1100ull << 20));  // sparse
+  ::testing::internal::CaptureStderr();
+  Audio::Start("slow.ogg\n");
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+  EXPECT_EQ(Audio::Volume(), 100) << "the music is on its way";
+  const bool givenUp = RunFramesUntil(6500, [] { return Audio::Volume() == -1; });
+  RunFrames(300);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(givenUp);
+  EXPECT_EQ(said, "tessaly: the music slow.ogg did not start within 5 s; the game plays on without it\n");
+}
 
 // A WAV with a header and no sound as the music: refused at once, not after the open's 5 s bound.
 TEST_F(MusicPlay, AWavWithoutSoundIsRefusedAtOnce) {
@@ -155,8 +212,7 @@ TEST_F(MusicPlay, AWavWithoutSoundIsRefusedAtOnce) {
 TEST_F(MusicPlay, ATinyFileLoopsAtABoundedRate) {
   for (const std::int32_t frames : {1, 441}) {
     WriteLevelWav("tiny.wav", frames, 3000);
-    Audio::Start("tiny.wav\n");
-    ASSERT_EQ(Audio::MusicPlaying(), 1) << frames;
+    ASSERT_TRUE(StartMusicPlaying("tiny.wav\n")) << frames;
     RunFrames(200);
     MusicResetProbe();
     RunFrames(1000);
@@ -184,9 +240,9 @@ const SilentCase SilentCases[] = {
 
 class UnansweredOpen : public MusicPlay, public ::testing::WithParamInterface<SilentCase> {};
 
-// The bound of the open is behaviour, not speed: without it Start would wait for ever on a stalled
-// server. The margin is generous; bench_music_open measures the real figures.
-TEST_P(UnansweredOpen, ReturnsWithinTheBoundAndTheSamplesStillPlay) {
+// The bound of the open is behaviour, not speed: without it the music would wait for ever on a stalled
+// server. The game goes on meanwhile; once the bound has passed the music is given up, said once.
+TEST_P(UnansweredOpen, IsGivenUpAfterTheBoundAndTheSamplesStillPlay) {
   const SilentCase& row = GetParam();
   std::uint16_t port = 0;
   {
@@ -204,23 +260,43 @@ TEST_P(UnansweredOpen, ReturnsWithinTheBoundAndTheSamplesStillPlay) {
   std::unique_ptr<LoopbackServer> server;
   if (row.server) server = std::make_unique<LoopbackServer>(options);
 
-  auto start = std::chrono::steady_clock::now();
+  ::testing::internal::CaptureStderr();
   Audio::Start(("http://127.0.0.1:" + std::to_string(port) + "/live\n").c_str());
-  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  EXPECT_LT(took.count(), 6500) << "the open is bounded to about 5 s";
+  Audio::PlayBeep();
+  EXPECT_EQ(Audio::SamplesSounding(), 1) << "the clicks sound while the music opens";
+  EXPECT_TRUE(RunFramesUntil(6500, [] { return Audio::Volume() == -1; })) << "the open is bounded to about 5 s";
+  RunFrames(500);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LinesSaying(said, "the game plays on without it"), 1) << said;
   EXPECT_EQ(Audio::MusicPlaying(), 0);
-  EXPECT_EQ(Audio::Volume(), -1) << "no stream";
   if (server) {
     EXPECT_EQ(server->Requests().size(), 1u) << "the server was asked once";
   }
-  Audio::PlayBeep();
-  Audio::PlayZip();
-  EXPECT_EQ(Audio::SamplesSounding(), 2);
+  Audio::PlayZip();  // the clicks' device may have rested meanwhile: the click sounds once it is back
+  EXPECT_TRUE(RunFramesUntil(1000, [] { return Audio::SamplesSounding() >= 1; }));
   RunFrames(100);
   EXPECT_EQ(Audio::MusicPlaying(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnansweredOpen, ::testing::ValuesIn(SilentCases), RowName<SilentCase>);
+
+// A station slow to answer: the game does not wait for it (Start returns before the server has
+// answered at all), and the music joins once it has prerolled.
+TEST_F(MusicPlay, MusicSlowToAnswerJoinsTheGameWhenReady) {
+  ASSERT_TRUE(EncodeTone("body", "vorbisenc ! oggmux", 1.0));
+  LoopbackServer::Options options;
+  options.body = ReadFile("body");
+  options.repeatBody = 1;
+  options.answerAfterMs = 1200;  // within the HTTP source's 2 s timeout
+  LoopbackServer server(options);
+  Audio::Start(server.Url("/slow").c_str());
+  EXPECT_EQ(Audio::MusicPlaying(), 0) << "Start waited for the music";
+  EXPECT_EQ(Audio::Volume(), 100) << "the music is on its way";
+  ASSERT_TRUE(RunFramesUntil(6000, [] { return Audio::MusicPlaying() == 1; })) << "the music never joined";
+  MusicResetProbe();
+  RunFrames(500);
+  EXPECT_GT(MusicReadProbe().frames, FramesPerSecond / 4) << "it plays";
+}
 
 // The station drops the connection and is gone; it is asked again after 1 s (refused), then after
 // 2 s more, when it is back. The pauses run on the game's clock, here the virtual one.
@@ -233,8 +309,7 @@ TEST_F(MusicPlay, DroppedStreamComesBackWhenTheServerIsThereAgain) {
   options.refuseAfterDrop = 1;
   auto first = std::make_unique<LoopbackServer>(options);
   std::uint16_t port = first->Port();
-  Audio::Start(first->Url("/live").c_str());
-  ASSERT_EQ(Audio::MusicPlaying(), 1);
+  ASSERT_TRUE(StartMusicPlaying(first->Url("/live").c_str()));
   Audio::VolumeDown();
   Audio::VolumeDown();
   Audio::VolumeDown();
@@ -284,8 +359,7 @@ TEST_F(MusicPlay, ReopeningATricklingStationIsBoundedAndNeverBlocksAFrame) {
   options.refuseAfterDrop = 1;
   auto first = std::make_unique<LoopbackServer>(options);
   std::uint16_t port = first->Port();
-  Audio::Start(first->Url("/live").c_str());
-  ASSERT_EQ(Audio::MusicPlaying(), 1);
+  ASSERT_TRUE(StartMusicPlaying(first->Url("/live").c_str()));
   ASSERT_TRUE(RunFramesUntil(8000, [] { return Audio::MusicPlaying() == 0; })) << "the drop is noticed";
   first.reset();
 

@@ -125,16 +125,25 @@ TEST_F(Samples, MissingFilesLeaveTheirSampleOut) {
   EXPECT_EQ(Audio::SamplesSounding(), 1);
 }
 
-TEST_F(Samples, WithoutADeviceEveryCallReturnsAndTheMusicStillPlays) {
+// No sound device: said once, in one line; every call returns, and no music is decoded for nobody.
+TEST_F(Samples, WithoutADeviceEveryCallReturnsAndNoMusicIsDecoded) {
   UseHeadlessAudio("no-such-driver");
+  MusicResetProbe();
+  ::testing::internal::CaptureStderr();
   Audio::Start("tune.wav\n");
   Audio::PlayBeep();
   Audio::PlayZip();
   EXPECT_EQ(Audio::SamplesSounding(), 0);
-  EXPECT_EQ(Audio::MusicPlaying(), 1) << "GStreamer's sink does not need SDL's device";
+  for (int frame = 0; frame < 30; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Audio::Update();
+  }
   Audio::VolumeDown();
-  EXPECT_EQ(Audio::Volume(), 80);
-  Audio::Update();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "tessaly: no sound device was found; the game plays without sound\n");
+  EXPECT_EQ(Audio::MusicPlaying(), 0);
+  EXPECT_EQ(Audio::Volume(), -1) << "no music";
+  EXPECT_EQ(MusicReadProbe().frames, 0u) << "music decoded for no device";
   Audio::Free();
 }
 
@@ -159,8 +168,7 @@ TEST_F(Samples, CallsBeforeStartAndAfterFreeDoNothing) {
 TEST_F(Samples, StartFreeAndStartAgain) {
   for (int round = 0; round < 3; ++round) {
     MusicResetProbe();
-    Audio::Start("tune.wav\n");
-    EXPECT_EQ(Audio::MusicPlaying(), 1) << "round " << round;
+    EXPECT_TRUE(StartMusicPlaying("tune.wav\n")) << "round " << round;
     Audio::PlayBeep();
     EXPECT_EQ(Audio::SamplesSounding(), 1) << "round " << round;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -170,6 +178,29 @@ TEST_F(Samples, StartFreeAndStartAgain) {
     EXPECT_EQ(Audio::MusicPlaying(), 0) << "round " << round;
     EXPECT_EQ(Audio::SamplesSounding(), 0) << "round " << round;
   }
+}
+
+// After 3 s of quiet the clicks' device rests; the next click opens it beside the game, so the click
+// returns before the device is back and sounds a frame or so later, once it is.
+TEST_F(Samples, AClickAfterTheRestSoundsWhenTheDeviceIsBack) {
+  WriteLevelWav(GameFilePath(GameFile::Beep), 441, Level);  // 10 ms
+  Audio::Start("");
+  Audio::PlayBeep();
+  ASSERT_EQ(Audio::SamplesSounding(), 1);
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3600);
+       std::chrono::steady_clock::now() < end;) {
+    Audio::Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Audio::PlayBeep();
+  EXPECT_EQ(Audio::SamplesSounding(), 0) << "the click waited for the device to open";
+  bool heard = false;
+  for (int frame = 0; frame < 100 && !heard; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Audio::Update();
+    heard = Audio::SamplesSounding() == 1;
+  }
+  EXPECT_TRUE(heard) << "the click never sounded once the device was back";
 }
 
 }  // namespace

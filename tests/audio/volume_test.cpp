@@ -2,6 +2,9 @@
 // nothing at all without a stream.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "audio/audio.h"
 #include "platform/sound/music.h"
 #include "tests/support/audio_fixtures.h"
@@ -32,8 +35,7 @@ const StepCase StepCases[] = {
 };
 
 TEST_F(Volume, StepsFromTheStreamsVolume) {
-  Audio::Start("tune.wav\n");
-  ASSERT_EQ(Audio::MusicPlaying(), 1);
+  ASSERT_TRUE(StartMusicPlaying("tune.wav\n"));
   EXPECT_EQ(Audio::Volume(), 100) << "the stream starts at its own full volume";
   for (const StepCase& row : StepCases) {
     MusicSetVolume(row.from);
@@ -85,6 +87,12 @@ TEST_F(Volume, WithoutAStreamTheKeysDoNothing) {
   WriteFile("music", "not a sound\n");
   for (const NoStreamCase& row : NoStreamCases) {
     Audio::Start(row.music);
+    // What is no sound is found so beside the game, within the open's bound.
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+         Audio::Volume() != -1 && std::chrono::steady_clock::now() < end;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Audio::Update();
+    }
     EXPECT_EQ(Audio::MusicPlaying(), 0) << row.name;
     Audio::VolumeUp();
     Audio::VolumeDown();

@@ -8,6 +8,7 @@
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
+#include "display/picture_file.h"
 #include "display/selection_mark.h"
 #include "display_fixtures.h"
 #include "game/compose_scale.h"
@@ -53,17 +54,20 @@ TEST_F(SpritesTest, WhiteIsSkippedAndAlmostWhiteIsDrawn) {
   sprites.Release();
 }
 
-// At compose scale k the game loads the k-times gems, and one drawn whole (its shown square unscaled, as a
-// vanishing gem at size 74 is) is exactly that picture's top-left 74k x 74k, the key showing the frame.
+// At compose scale k the game makes the gems k times larger from the build's pictures, and one drawn whole
+// (its shown square unscaled, as a vanishing gem at size 74 is) is exactly that picture's top-left 74k x 74k,
+// the key showing the frame.
 TEST_F(SpritesTest, AGemComposedAtKDrawnWholeIsItsKTimesPicture) {
-  for (int k = 1; k <= ComposeScaleMax; ++k) {
-    for (int kind = 0; kind < GemKindCount; ++kind) {
-      const std::filesystem::path at = GameFilePathAt(GemFile(kind), k).text;
+  for (int kind = 0; kind < GemKindCount; ++kind) {
+    for (int set = 0; set < 2; ++set) {
+      const std::filesystem::path at = GameFilePathIn(GemFile(kind), static_cast<GameFileSet>(set)).text;
       std::filesystem::create_directories(std::filesystem::path(folder.Path()) / at.parent_path());
       std::filesystem::copy_file(std::filesystem::path(TESSALY_BUILD_DATA_FOLDER) / at,
                                  std::filesystem::path(folder.Path()) / at,
                                  std::filesystem::copy_options::overwrite_existing);
     }
+  }
+  for (int k = 1; k <= ComposeScaleMax; ++k) {
     DisplayDevice large;
     large.Create(k);
     GemSprites sprites(large);
@@ -73,7 +77,7 @@ TEST_F(SpritesTest, AGemComposedAtKDrawnWholeIsItsKTimesPicture) {
       sprites.Draw(kind, BoardOriginX + CellSize * 3, BoardOriginY + CellSize * 2, GemShownSize, GemShownSize);
       const int left = LayoutAt(BoardOriginX + CellSize * 3, k), top = LayoutAt(BoardOriginY + CellSize * 2, k);
       const int side = LayoutAt(GemShownSize, k);
-      Bitmap* bitmap = BitmapLoad(GameFilePathAt(GemFile(kind), k).text);
+      Bitmap* bitmap = PictureLoadSized(GemFile(kind), LayoutAt(GemPictureSize, k), LayoutAt(GemPictureSize, k));
       ASSERT_NE(bitmap, nullptr) << kind << " at " << k;
       Surface* picture = BitmapConvert(*bitmap);
       BitmapFree(bitmap);
@@ -180,7 +184,7 @@ TEST_F(SpritesTest, SelectionMarkReachesOnePixelPastTheCell) {
 TEST_F(SpritesTest, MissingPicturesLeaveTheirSurfacesAndTheGameGoesOn) {
   GemSprites sprites(device);  // no gem, mark or background file
   SelectionMark selection(device);
-  FullScreenPicture background(device, GameFilePath(GameFile::Background));
+  FullScreenPicture background(device, GameFile::Background);
   for (Surface* surface : sprites.surfaces) ASSERT_NE(surface, nullptr);
   background.Draw();
   EXPECT_EQ(CountOtherThan(*device.backBuffer, 0), 0) << "a missing background draws its black surface";
@@ -197,7 +201,7 @@ TEST_F(SpritesTest, FullScreenPictureCoversTheBackBufferAndReleasesOnce) {
     for (int x = 0; x < ScreenWidth; ++x) picture.Row(y)[x] = static_cast<std::uint32_t>(x * 3 + y * 5000) & 0xFFFFFF;
   }
   ASSERT_TRUE(folder.Save(picture, GameFilePath(GameFile::Background)));
-  FullScreenPicture background(device, GameFilePath(GameFile::Background));
+  FullScreenPicture background(device, GameFile::Background);
   background.Draw();
   int differing = 0;
   for (int y = 0; y < ScreenHeight; ++y) {

@@ -2,7 +2,6 @@
 #include "platform/screen/window.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <cstdlib>
@@ -71,7 +70,10 @@ TEST_F(QueueTest, ACloseBehindAFullQueueIsNeverDropped) {
     void (*close)();
   } rows[] = {
       {"SIGTERM", [] { raise(SIGTERM); }},
-      {"queued by the game", [] { WindowInjectMessage(Message{MessageKind::Close, 0, 0, 0, 0}); }},
+      {"queued by the game",
+       [] {
+         WindowInjectMessage(Message{MessageKind::Close, 0, 0, 0, 0});
+       }},
   };
   for (const auto& row : rows) {
     for (int i = 0; i < 700; ++i) WindowInjectMessage(Message{MessageKind::LeftButtonUp, 0, i, 1, 0});
@@ -238,6 +240,10 @@ TEST(MessageBoxTest, TabsStandAtMultiplesOfEightColumns) {
       {"no tab", "Display-Mode: 1024x768x32", "Display-Mode: 1024x768x32"},
       {"8-bit text becomes UTF-8 and takes one column", "\xE9\tx", "\xC3\xA9       x"},
       {"UTF-8 stays as it is", "\xC3\xA9\tx", "\xC3\xA9       x"},
+      {"an overlong form is not UTF-8", "\xE0\x80\xAF", "\xC3\xA0\xC2\x80\xC2\xAF"},
+      {"nor is a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+      {"nor anything above U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+      {"the last code point is", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
   };
   for (const Case& c : cases) EXPECT_EQ(MessageBoxLayoutText(c.text), c.shown) << c.name;
 }

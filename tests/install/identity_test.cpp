@@ -37,7 +37,8 @@ TEST(DataAddress, IsTheReadmeOfTheDataFolderPercentEncoded) {
   PlayFolder folder;
   const std::filesystem::path data = folder.path / "a b#c%d";
   std::filesystem::create_directories(data / "res");
-  FolderPath found, play{};
+  FolderPath found;
+  PlayFolderFiles play;
   setenv("TESSALY_DATA_DIR", data.c_str(), 1);
   ASSERT_TRUE(FoldersFindData(found));
   ASSERT_TRUE(FoldersEnter(found, play));

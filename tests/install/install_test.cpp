@@ -145,14 +145,14 @@ TEST_F(InstalledGame, PutsEveryFileWhereTheDesktopLooks) {
   const std::string page = Capture("gzip -dc '" + (prefix / "share/man/man6/tessaly.6.gz").string() + "'");
   EXPECT_NE(page.find("\n.I " + (prefix / "share/tessaly").string() + "\n"), std::string::npos) << page;
   EXPECT_NE(page.find("\n.I " + (prefix / "share/doc/tessaly").string() + "\n"), std::string::npos) << page;
-  // The data folder holds the table's files at every scale and nothing else a build folder may hold from an
+  // The data folder holds the table's files of both sets and nothing else a build folder may hold from an
   // older build.
   std::set<std::string> installed, table;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(prefix / "share/tessaly"))
     if (!entry.is_directory()) installed.insert(entry.path().lexically_relative(prefix / "share/tessaly").string());
   for (int index = 0; index < GameFileCount; ++index) {
-    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale) {
-      const GameFileScaledPath path = GameFilePathAt(static_cast<GameFile>(index), scale);
+    for (int set = 0; set < GameFileSetCount(GameFiles[index]); ++set) {
+      const GameFilePathText path = GameFilePathIn(static_cast<GameFile>(index), static_cast<GameFileSet>(set));
       EXPECT_TRUE(std::filesystem::is_regular_file(prefix / "share/tessaly" / path.text)) << path.text;
       table.insert(path.text);
     }

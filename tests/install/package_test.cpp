@@ -153,9 +153,9 @@ TEST_F(DebianPackage, HoldsTheGameWhereDebianKeepsGames) {
                             " ./usr/share/doc/tessaly/changelog.Debian.gz\n"};
   for (const char* file : expected) EXPECT_NE(files.find(file), std::string::npos) << file << "\n" << files;
   for (int index = 0; index < GameFileCount; ++index) {
-    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale) {
-      const std::string file =
-          std::string(" ./usr/share/tessaly/") + GameFilePathAt(static_cast<GameFile>(index), scale).text + "\n";
+    for (int set = 0; set < GameFileSetCount(GameFiles[index]); ++set) {
+      const std::string file = std::string(" ./usr/share/tessaly/") +
+                               GameFilePathIn(static_cast<GameFile>(index), static_cast<GameFileSet>(set)).text + "\n";
       EXPECT_NE(files.find(file), std::string::npos) << file << "\n" << files;
     }
   }

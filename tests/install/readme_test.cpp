@@ -1,5 +1,5 @@
 // The README as a player meets it: the two commands first, then the player's text before the
-// contributor's, every option it names one the game takes, and each figure it quotes the game's own.
+// contributor's, and each figure it quotes the game's own (its options: option_list_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "game/board.h"
 #include "game/compose_scale.h"
 #include "game/screen_layout.h"
-#include "tests/support/game_process.h"
 #include "tests/support/play_folder.h"
 
 namespace {
@@ -34,14 +33,6 @@ TEST(Readme, StartsWithTheTwoCommandsThenThePlayersText) {
   }
   for (const char* contributors : {"Sanitizer", "libFuzzer", "bench"})
     EXPECT_EQ(Readme.substr(0, Readme.find("## Developing")).find(contributors), std::string::npos) << contributors;
-}
-
-TEST(Readme, NamesOnlyOptionsTheGameTakes) {
-  const std::string help = Capture(std::string(TESSALY_EXECUTABLE) + " --help");
-  for (const char* option : {"--window", "--verbose", "--version", "--help", "TESSALY_VERBOSE=1"}) {
-    EXPECT_NE(Readme.find(option), std::string::npos) << option;
-    EXPECT_NE(help.find(option), std::string::npos) << option << " is not in --help:\n" << help;
-  }
 }
 
 TEST(Readme, QuotesTheGamesOwnFigures) {

@@ -1,9 +1,7 @@
 // A game that cannot start says why on standard error, naming the paths, and exits with status 1,
 // leaving nothing half made: no data folder, a missing or unreadable picture, a play folder that cannot
-// be made.
+// be made for a reason other than the disk (tests/install/disk_test.cpp has the disks that refuse it).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -128,17 +126,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, UnwritablePlayFolder, ::testing::ValuesIn(playFol
                          RowName<UnwritablePlayFolder::ParamType>);
 
 // A data home the game could not keep its files under is refused at start with what is wrong, and nothing
-// is made: too long for the files (4082 bytes), too long for a path (5000), a link loop.
+// is made: too long for the files (4082 bytes), too long for a path (5000), a link loop, deeper than the
+// 32 new folders the game keeps to take back.
 struct RefusedHomeCase {
   const char* name;
   std::size_t length;  // of XDG_DATA_HOME, made of folders of 200 bytes below the test's folder; 0: a loop
   const char* reason;
+  int depth = 0;  // instead: this many new one-letter folders below the test's folder
 };
 
 const RefusedHomeCase refusedHomeCases[] = {
     {"TooLongForItsFiles", 4082, "the play folder's path is too long"},
     {"TooLongForAPath", 5000, "the play folder's path is too long"},
     {"ALinkLoop", 0, "Too many levels of symbolic links"},
+    {"ThirtyThreeNewFoldersDeep", 0, "File name too long", 32},
 };
 
 void PrintTo(const RefusedHomeCase& row, std::ostream* out) { *out << row.name; }
@@ -157,6 +158,10 @@ TEST_P(RefusedDataHome, IsSaidAtStartAndNothingIsMade) {
     home += "/" + std::string(row.length - home.size() - 1, 'e');
     ASSERT_EQ(home.size(), row.length);
   }
+  if (row.depth > 0) {
+    home = scratch.Path();
+    for (int i = 0; i < row.depth; ++i) home += "/d";  // and tessaly below: one more than is kept
+  }
   const CommandResult run = StartHeadless("HOME='" + scratch.Path() + "' TESSALY_DATA_DIR='" + data.Path() +
                                           "' XDG_DATA_HOME='" + home + "'");
   EXPECT_EQ(run.status, 1) << row.name << "\n" << run.err;
@@ -166,33 +171,5 @@ TEST_P(RefusedDataHome, IsSaidAtStartAndNothingIsMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RefusedDataHome, ::testing::ValuesIn(refusedHomeCases), RowName<RefusedHomeCase>);
-
-// A data home the player may not write into. Root may write anywhere, so as root the game runs as
-// "nobody", which may read the folders but not write into them.
-TEST(UnwritablePlayFolder, AReadOnlyDataHome) {
-  PlayFolder data{play::SavePictures};
-  PlayFolder scratch;
-  const std::filesystem::path locked = scratch.path / "locked";
-  std::filesystem::create_directory(locked);
-  for (const std::filesystem::path& folder : {data.home, data.path, data.path / "res", scratch.home, scratch.path})
-    chmod(folder.c_str(), 0755);
-  chmod(locked.c_str(), 0555);
-  // A copy the player can reach wherever the build lies (a checkout under a private folder, say): the
-  // data folder is named, so the copy needs nothing beside it.
-  const std::filesystem::path game = scratch.path / "tessaly";
-  std::filesystem::copy_file(TESSALY_EXECUTABLE, game);
-  chmod(game.c_str(), 0755);
-  const std::string asPlayer = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-  const CommandResult run =
-      RunCommand(asPlayer + "timeout 10 env -i " + SanitizerEnvironment() +
-                 "PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME='" + scratch.Path() +
-                 "' TESSALY_DATA_DIR='" + data.Path() + "' XDG_DATA_HOME='" + locked.string() + "' " + game.string());
-  chmod(locked.c_str(), 0755);
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("cannot prepare the play folder: " + locked.string() + "/tessaly: Permission denied"),
-            std::string::npos)
-      << run.err;
-  EXPECT_TRUE(std::filesystem::is_empty(locked));
-}
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <gst/gst.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "audio/audio.h"
 #include "platform/sound/music.h"
 #include "platform/test_doors.h"
 
@@ -19,6 +22,16 @@ void UseHeadlessAudio(const char* sdlDriver) {
     unsetenv(name);
   }
   MusicUseFakeSink();
+}
+
+bool StartMusicPlaying(const char* source) {
+  Audio::Start(source);
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+       Audio::MusicPlaying() == 0 && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Audio::Update();
+  }
+  return Audio::MusicPlaying() == 1;
 }
 
 bool EncodeTone(const std::string& path, const char* encoder, double seconds) {

@@ -62,7 +62,7 @@ void LoopbackServer::Run() {
     watched.push_back({listener, POLLIN, 0});
     for (Client& client : clients) {
       short events = POLLIN;
-      if (client.answering) events |= POLLOUT;
+      if (client.answering && NowMs() >= client.startMs) events |= POLLOUT;
       watched.push_back({client.fd, events, 0});
     }
     poll(watched.data(), watched.size(), 10);  // 10 ms: pacing steps and the stop flag
@@ -92,7 +92,7 @@ void LoopbackServer::Serve(Client& client, std::int64_t nowMs) {
       }
       if (!options.stall) {
         client.answering = 1;
-        client.startMs = nowMs;
+        client.startMs = nowMs + options.answerAfterMs;
         const std::string length =
             options.sayLength ? "Content-Length: " + std::to_string(options.body.size()) + "\r\n" : "";
         client.headers =
@@ -100,7 +100,7 @@ void LoopbackServer::Serve(Client& client, std::int64_t nowMs) {
       }
     }
   }
-  if (!client.answering) return;
+  if (!client.answering || nowMs < client.startMs) return;
   while (client.headersSent < client.headers.size()) {
     ssize_t sent = send(client.fd, client.headers.data() + client.headersSent,
                         client.headers.size() - client.headersSent, MSG_NOSIGNAL);

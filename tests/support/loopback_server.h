@@ -20,6 +20,7 @@ class LoopbackServer {
     std::int32_t sayLength = 0;            // 1: the body's length in the headers, as a file server's
     std::size_t dropAfter = 0;             // bytes of body after which the connection is closed (0: never)
     std::int32_t stall = 0;                // 1: accept, read the request and never answer
+    std::uint32_t answerAfterMs = 0;       // the answer begins this long after the request
     std::int32_t refuseAfterDrop = 0;      // 1: after the first drop the port refuses (the station is gone)
     std::size_t firstBurst = 64 * 1024;    // body bytes sent at once ...
     std::uint32_t bytesPerSecond = 48000;  // ... and the pace after them

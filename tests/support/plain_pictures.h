@@ -33,8 +33,9 @@ inline void SavePlain(const PlayFolder& folder, int width, int height, std::uint
   folder.Save(picture, name);
 }
 
-// The 1x picture file of `file` again k times larger, each pixel a k x k block, at its path for k.
-inline void SaveEnlarged(const PlayFolder& folder, GameFile file, int k) {
+// The 1x picture file of `file` again GameFileLargeScale times larger, each pixel a block, as its large one.
+inline void SaveEnlarged(const PlayFolder& folder, GameFile file) {
+  const int k = GameFileLargeScale;
   Bitmap* bitmap = BitmapLoad((folder.Path() + "/" + GameFilePath(file)).c_str());
   if (bitmap == nullptr) return;
   Surface* small = BitmapConvert(*bitmap);
@@ -44,19 +45,14 @@ inline void SaveEnlarged(const PlayFolder& folder, GameFile file, int k) {
   for (int y = 0; y < large.Height(); ++y)
     for (int x = 0; x < large.Width(); ++x) large.Row(y)[x] = small->Pixel(x / k, y / k);
   delete small;
-  std::filesystem::create_directories(std::filesystem::path(folder.Path()) /
-                                      std::filesystem::path(GameFilePathAt(file, k).text).parent_path());
-  folder.Save(large, GameFilePathAt(file, k).text);
+  folder.SavePng(large, GameFilePathIn(file, GameFileSet::Large).text);
 }
 
-// After the 1x pictures are in the folder (any of them replaced by a test): every picture of every
-// scale, made from them, so that the frame at k shows exactly the 1x frame's pictures k times larger.
+// After the 1x pictures are in the folder (any of them replaced by a test): the large set made from them,
+// so that the frame at the large set's scale shows exactly the 1x frame's pictures that much larger.
 inline void SaveEnlargedPictures(const PlayFolder& folder) {
-  for (int index = 0; index < GameFileCount; ++index) {
-    if (GameFiles[index].kind != GameFileKind::Picture) continue;
-    for (int k = 2; k <= GameFileScaleCount(GameFiles[index]); ++k)
-      SaveEnlarged(folder, static_cast<GameFile>(index), k);
-  }
+  for (int index = 0; index < GameFileCount; ++index)
+    if (GameFiles[index].scales == GameFileScales::LargeSet) SaveEnlarged(folder, static_cast<GameFile>(index));
 }
 
 inline void SavePictures(const PlayFolder& folder) {
@@ -69,7 +65,7 @@ inline void SavePictures(const PlayFolder& folder) {
   folder.Save(mark, GameFilePath(GameFile::Mark));
 }
 
-// The plain pictures at every scale, for games on desktops that compose at 2x or 3x.
+// The plain pictures and their large set, for games on desktops that compose at 2x or 3x.
 inline void SavePicturesAtEveryScale(const PlayFolder& folder) {
   SavePictures(folder);
   SaveEnlargedPictures(folder);

@@ -58,6 +58,12 @@ class PlayFolder {
   bool Save(const Surface& picture, const std::string& name) const {
     return SurfaceSaveBitmap(picture, (path / name).c_str());
   }
+  // A picture as a PNG, in a folder made for it if need be (the large set).
+  bool SavePng(const Surface& picture, const std::string& name) const {
+    std::error_code ignored;
+    std::filesystem::create_directories((path / name).parent_path(), ignored);
+    return SurfaceSavePng(picture, (path / name).c_str());
+  }
 
   // For a game started from this process: this folder is its data folder and its play folder.
   void SetGameEnvironment() const {

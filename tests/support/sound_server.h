@@ -66,6 +66,7 @@ class SoundServer {
   }
   ~SoundServer() {
     if (pid > 0) {
+      kill(pid, SIGCONT);  // a stopped daemon takes no SIGTERM
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
@@ -76,6 +77,13 @@ class SoundServer {
   SoundServer& operator=(const SoundServer&) = delete;
 
   bool Ready() const { return ready; }
+  // The daemon stopped (SIGSTOP: its socket stays, nothing answers on it) and going on again.
+  void Pause() const {
+    if (pid > 0) kill(pid, SIGSTOP);
+  }
+  void Resume() const {
+    if (pid > 0) kill(pid, SIGCONT);
+  }
   // For PULSE_SERVER.
   std::string Address() const { return "unix:" + socket; }
   std::string Log() const {

@@ -14,12 +14,12 @@
 
 namespace {
 
-// Every file of every row, at each scale it has, in the table's order.
+// Every file of every row, in each set it has, in the table's order.
 std::vector<std::string> TableFiles() {
   std::vector<std::string> paths;
   for (int index = 0; index < GameFileCount; ++index)
-    for (int scale = 1; scale <= GameFileScaleCount(GameFiles[index]); ++scale)
-      paths.push_back(GameFilePathAt(static_cast<GameFile>(index), scale).text);
+    for (int set = 0; set < GameFileSetCount(GameFiles[index]); ++set)
+      paths.push_back(GameFilePathIn(static_cast<GameFile>(index), static_cast<GameFileSet>(set)).text);
   return paths;
 }
 
@@ -52,8 +52,8 @@ TEST(Generator, WritesTheTablesFilesTheSameEveryRun) {
   std::filesystem::remove_all(folder);
 }
 
-// The build's list of outputs is read from the table's text, the larger sets named by CMake's copy of the
-// naming rule; here the compiler's reading of the table and GameFilePathAt.
+// The build's list of outputs is read from the table's text, the large set named by CMake's copy of the
+// naming rule; here the compiler's reading of the table and GameFilePathIn.
 TEST(Generator, BuildListsTheTablesFilesInOrder) {
   std::string table;
   for (const std::string& path : TableFiles()) {

@@ -1,6 +1,7 @@
 #include "res_files.h"
 
 #include <SDL.h>
+#include <cairo.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
@@ -8,9 +9,33 @@
 std::string DataFolder() { return TESSALY_DATA_FOLDER; }
 std::string PreviewFolder() { return TESSALY_PREVIEW_FOLDER; }
 
-Image LoadPicture(GameFile file, int scale) {
+namespace {
+
+Image LoadPng(const std::string& path) {
   Image image;
-  const std::string path = DataFolder() + "/" + GameFilePathAt(file, scale).text;
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    image.width = cairo_image_surface_get_width(surface);
+    image.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      for (int x = 0; x < image.width; ++x)
+        image.pixels[static_cast<std::size_t>(y) * image.width + x] = row[x] & 0xFFFFFFu;
+    }
+  }
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+}  // namespace
+
+Image LoadPicture(GameFile file, GameFileSet set) {
+  Image image;
+  const std::string path = DataFolder() + "/" + GameFilePathIn(file, set).text;
+  if (set == GameFileSet::Large && GameFileOf(file).scales == GameFileScales::LargeSet) return LoadPng(path);
   SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
   if (loaded == nullptr) return image;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);

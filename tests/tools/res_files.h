@@ -1,5 +1,5 @@
-// Reads the generated pictures and sounds the way the game does (SDL_LoadBMP, SDL_LoadWAV; the music
-// with libvorbisfile), for the tests.
+// Reads the generated pictures and sounds for the tests with other readers than the game's: SDL_LoadBMP,
+// cairo's PNG reader for the large set, SDL_LoadWAV; the music with libvorbisfile.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,8 @@ struct Image {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Loads the build's picture at compose scale `scale` with SDL_LoadBMP and converts it to 0xRRGGBB.
-Image LoadPicture(GameFile file, int scale = 1);
+// Loads the build's picture of `set` (a BMP with SDL_LoadBMP, a PNG with cairo) as 0xRRGGBB.
+Image LoadPicture(GameFile file, GameFileSet set = GameFileSet::OneTimes);
 
 struct Pcm {
   int loaded = 0;

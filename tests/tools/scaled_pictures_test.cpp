@@ -1,4 +1,4 @@
-// The pictures drawn k times larger are the 1x drawing at k: each k x k block, averaged (an area filter),
+// The large set is the 1x drawing at k = GameFileLargeScale: each k x k block, averaged (an area filter),
 // comes within a small tolerance of the 1x pixel it stands for, the key included where the board shows.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/compose_scale.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "res_files.h"
@@ -53,7 +52,7 @@ struct ScaledCase {
   GameFile file;
   int shownWidth;  // the part the game shows, at 1x
   int shownHeight;
-  // The tolerances: measured on this art at 2x and 3x, a mean of at most 0.43 for a gem or the mark and 0.98
+  // The tolerances: measured on this art at 2x and 3x (when the 2x set was drawn too), a mean of at most 0.43 for a gem or the mark and 0.98
   // for a full screen (text edges), with 0 and 0.89 % of pixels far off; set a margin above.
   double meanLimit;
   double farLimit;
@@ -75,10 +74,11 @@ const ScaledCase scaledCases[] = {
 
 TEST(ScaledPictures, AreaFilteredDownComeCloseToTheOneTimesPicture) {
   for (const ScaledCase& c : scaledCases) {
-    const Image one = LoadPicture(c.file, 1);
+    const Image one = LoadPicture(c.file);
     ASSERT_FALSE(one.pixels.empty()) << c.name;
-    for (int k = 2; k <= ComposeScaleMax; ++k) {
-      const Image large = LoadPicture(c.file, k);
+    {
+      const int k = GameFileLargeScale;
+      const Image large = LoadPicture(c.file, GameFileSet::Large);
       ASSERT_EQ(large.width, LayoutAt(one.width, k)) << c.name << " at " << k;
       ASSERT_EQ(large.height, LayoutAt(one.height, k)) << c.name << " at " << k;
       const Likeness likeness = Compare(one, large, k, c.shownWidth, c.shownHeight);
@@ -90,10 +90,10 @@ TEST(ScaledPictures, AreaFilteredDownComeCloseToTheOneTimesPicture) {
   }
 }
 
-// The comparison tells a wrong picture: gem 0 at 2x against gem 1 at 1x is far off.
+// The comparison tells a wrong picture: gem 0 large against gem 1 at 1x is far off.
 TEST(ScaledPictures, AnotherKindIsFarOff) {
-  const Likeness likeness =
-      Compare(LoadPicture(GemFile(1), 1), LoadPicture(GemFile(0), 2), 2, GemShownSize, GemShownSize);
+  const Likeness likeness = Compare(LoadPicture(GemFile(1)), LoadPicture(GemFile(0), GameFileSet::Large),
+                                    GameFileLargeScale, GemShownSize, GemShownSize);
   EXPECT_GT(likeness.meanDifference, 8.0);
 }
 
@@ -101,9 +101,10 @@ TEST(ScaledPictures, AnotherKindIsFarOff) {
 // away from the anti-aliased rim.
 TEST(ScaledPictures, KeyStandsWhereItDoesAtOneTimes) {
   for (int kind = 0; kind < GemKindCount; ++kind) {
-    const Image one = LoadPicture(GemFile(kind), 1);
-    for (int k = 2; k <= ComposeScaleMax; ++k) {
-      const Image large = LoadPicture(GemFile(kind), k);
+    const Image one = LoadPicture(GemFile(kind));
+    {
+      const int k = GameFileLargeScale;
+      const Image large = LoadPicture(GemFile(kind), GameFileSet::Large);
       int mismatches = 0;
       for (int y = 1; y + 1 < GemShownSize; ++y)
         for (int x = 1; x + 1 < GemShownSize; ++x) {

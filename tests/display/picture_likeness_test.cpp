@@ -1,0 +1,157 @@
+// A picture made at a window's size from the build's large set comes close to the same picture drawn at that
+// size by the generator, at a table of desktops; another gem kind does not.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "display/picture_file.h"
+#include "game/game_files.h"
+#include "game/screen_layout.h"
+#include "platform/screen/surface.h"
+#include "tools/art_colours.h"
+#include "tools/screen_pictures.h"
+#include "tools/sprite_pictures.h"
+
+namespace {
+
+// The loader reads the data folder's paths from the working folder: the build's own, for each test.
+class BuildPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(TESSALY_BUILD_DATA_FOLDER);
+  }
+  void TearDown() override { std::filesystem::current_path(previous); }
+  std::filesystem::path previous;
+};
+
+Picture Drawn(GameFile file, int width, int height) {
+  if (file == GameFile::Background) return ScreenBackgroundPictureSized(width, height);
+  if (file == GameFile::Results) return ScreenResultsPictureSized(width, height);
+  if (file == GameFile::Mark) return SpriteMarkPictureSized(width, height);
+  return SpriteGemPictureSized(static_cast<int>(file) - static_cast<int>(GameFile::Gem0), width, height);
+}
+
+// What the board shows where the key stands, so that an edge half key and half gem compares as it looks.
+std::uint32_t AsShown(std::uint32_t rgb) { return rgb == SurfaceColorKey ? BackdropColour : rgb; }
+
+int Channel(std::uint32_t rgb, int c) { return static_cast<int>((rgb >> (16 - 8 * c)) & 255u); }
+
+// The metric: the mean of the per-channel differences over the shown part, 0..255, and the share of its
+// pixels with a channel more than FarDifference away (text and outline edges a pixel apart).
+struct Likeness {
+  double meanDifference = 0;
+  double farShare = 0;
+};
+
+constexpr int FarDifference = 48;
+
+Likeness Compare(const Surface& made, const Picture& drawn, int width, int height) {
+  double total = 0;
+  int far = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int difference = std::abs(Channel(AsShown(made.Pixel(x, y)), c) - Channel(AsShown(drawn.At(x, y)), c));
+        total += difference;
+        if (difference > worst) worst = difference;
+      }
+      if (worst > FarDifference) ++far;
+    }
+  const double pixels = static_cast<double>(width) * height;
+  return Likeness{total / (3 * pixels), far / pixels};
+}
+
+struct Desktop {
+  const char* name;
+  int width;
+  int height;
+};
+
+// The letterbox scale s of each, window pixels per logical pixel: 0.78125, 1.25, 1.40625, 1.875, 2.8125.
+const Desktop desktops[] = {
+    {"800x600", 800, 600},     {"1280x1024", 1280, 1024}, {"1920x1080", 1920, 1080},
+    {"2560x1440", 2560, 1440}, {"3840x2160", 3840, 2160},
+};
+
+double ScaleOf(const Desktop& desktop) {
+  return std::fmin(static_cast<double>(desktop.width) / ScreenWidth, static_cast<double>(desktop.height) / ScreenHeight);
+}
+
+int At(int logical, double s) { return static_cast<int>(std::lround(logical * s)); }
+
+struct PictureCase {
+  const char* name;
+  GameFile file;
+  int shownWidth;  // the part the game shows, at 1x
+  int shownHeight;
+  // The tolerances: this art measured at most a mean of 1.00 and 0.84 % far off for a full screen (text
+  // edges), 1.32 and 0.62 % for a gem or the mark (the 800 x 600 gems, from the 3x set, at 0.26); set a
+  // margin above.
+  double meanLimit;
+  double farLimit;
+};
+
+const PictureCase pictureCases[] = {
+    {"Background", GameFile::Background, ScreenWidth, ScreenHeight, 1.5, 0.015},
+    {"Results", GameFile::Results, ScreenWidth, ScreenHeight, 1.5, 0.015},
+    {"Gem0", GemFile(0), GemShownSize, GemShownSize, 2.0, 0.01},
+    {"Gem1", GemFile(1), GemShownSize, GemShownSize, 2.0, 0.01},
+    {"Gem2", GemFile(2), GemShownSize, GemShownSize, 2.0, 0.01},
+    {"Gem3", GemFile(3), GemShownSize, GemShownSize, 2.0, 0.01},
+    {"Gem4", GemFile(4), GemShownSize, GemShownSize, 2.0, 0.01},
+    {"Gem5", GemFile(5), GemShownSize, GemShownSize, 2.0, 0.01},
+    {"Gem6", GemFile(6), GemShownSize, GemShownSize, 2.0, 0.01},
+    {"Gem7", GemFile(7), GemShownSize, GemShownSize, 2.0, 0.01},
+    {"Mark", GameFile::Mark, MarkPictureSize, MarkPictureSize, 2.0, 0.01},
+};
+
+Surface* Made(GameFile file, int width, int height) {
+  Bitmap* bitmap = PictureLoadSized(file, width, height);
+  if (bitmap == nullptr) return nullptr;
+  Surface* surface = BitmapConvert(*bitmap);
+  BitmapFree(bitmap);
+  return surface;
+}
+
+TEST_F(BuildPictures, MadeAtEachDesktopsScaleComeCloseToTheDrawingAtThatSize) {
+  for (const Desktop& desktop : desktops) {
+    const double s = ScaleOf(desktop);
+    for (const PictureCase& c : pictureCases) {
+      const GameFileRow& row = GameFileOf(c.file);
+      const int width = At(row.width, s), height = At(row.height, s);
+      Surface* made = Made(c.file, width, height);
+      ASSERT_NE(made, nullptr) << c.name << " at " << desktop.name;
+      ASSERT_EQ(made->Width(), width);
+      ASSERT_EQ(made->Height(), height);
+      const Likeness likeness =
+          Compare(*made, Drawn(c.file, width, height), At(c.shownWidth, s), At(c.shownHeight, s));
+      delete made;
+      std::printf("%s at %s (s = %.5f): mean difference %.2f, %.2f %% of pixels beyond %d\n", c.name, desktop.name, s,
+                  likeness.meanDifference, 100 * likeness.farShare, FarDifference);
+      EXPECT_LE(likeness.meanDifference, c.meanLimit) << c.name << " at " << desktop.name;
+      EXPECT_LE(likeness.farShare, c.farLimit) << c.name << " at " << desktop.name;
+    }
+  }
+}
+
+// The comparison tells a wrong picture: gem 1 made at each size against gem 0 drawn there is far off.
+TEST_F(BuildPictures, AnotherKindIsFarOffAtEachDesktopsScale) {
+  for (const Desktop& desktop : desktops) {
+    const double s = ScaleOf(desktop);
+    const int side = At(GemPictureSize, s);
+    Surface* made = Made(GemFile(1), side, side);
+    ASSERT_NE(made, nullptr) << desktop.name;
+    const Likeness likeness = Compare(*made, Drawn(GemFile(0), side, side), At(GemShownSize, s), At(GemShownSize, s));
+    delete made;
+    EXPECT_GT(likeness.meanDifference, 8.0) << desktop.name;
+    EXPECT_GT(likeness.farShare, 0.1) << desktop.name;
+  }
+}
+
+}  // namespace
