@@ -72,7 +72,8 @@ HudText HudNow() {
   return HudTextOf(HudValues{gameState.level, gameState.score, gameState.clearedCount, gameState.timeBar});
 }
 
-void Show(const HudFont& font, const FrameScene& scene) {
+void Show(HudFont& font, const FrameScene& scene) {
+  if (FollowWindowSize(font)) painter.Forget();
   painter.Show(displayDevice, FrameArt{backgroundPicture, gemSprites, selectionMark, &font}, scene);
 }
 
@@ -112,7 +113,7 @@ bool EndSignalCame() { return ProcessEndSignalCount() != 0; }
 
 // The old board grows out of sight, a new one is made and shrinks into place;
 // the time bar stands still meanwhile.
-void ReplaceBoard(const HudFont& font) {
+void ReplaceBoard(HudFont& font) {
   gameState.regenerateRequested = 0;
   WindowStopTimer(gameTimer);
   AnimationPacer pacer;
@@ -132,7 +133,7 @@ void ReplaceBoard(const HudFont& font) {
 
 // One step of a cascade: the matched gems shrink away (the time bar stands
 // still), the step is scored, the gems above fall and new ones fill the gaps.
-void RunCascadeStep(const HudFont& font) {
+void RunCascadeStep(HudFont& font) {
   WindowStopTimer(gameTimer);
   AnimationPacer pacer;
   for (unsigned size = VanishingSizes; size >= 1 && !EndSignalCame();) {
@@ -145,7 +146,7 @@ void RunCascadeStep(const HudFont& font) {
   Show(font, FrameSceneStill(*board, -1, -1, HudNow()));  // the refilled board, without the mark
 }
 
-void RunFrame(const HudFont& font) {
+void RunFrame(HudFont& font) {
   const bool hasMove = boardFacts.HasMove(*board);
   if (!hasMove || gameState.regenerateRequested != 0) ReplaceBoard(font);
 
@@ -184,8 +185,8 @@ void KeepScoreOfLostGame() {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-  // Drawn by StartUp before the introductory box, at the window's compose scale; deleted after the results.
-  HudFont font(0);
+  // Drawn by StartUp before the introductory box, at the window's scale; deleted after the results.
+  HudFont font(ScreenScale{0, 0});
   if (!StartUp(options, font)) {
     ShutDown();
     return 1;

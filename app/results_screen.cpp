@@ -5,6 +5,7 @@
 
 #include "app/best_score_file.h"
 #include "app/game_objects.h"
+#include "app/start_up.h"
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
 #include "display/hud.h"
@@ -36,20 +37,21 @@ ScoreText FormatScore(std::int32_t score, std::uint32_t level) {
 
 }  // namespace
 
-void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
+void ShowResults(HudFont& font, std::int32_t score, std::uint32_t level) {
   // The background's frame is not drawn again: the results picture takes its place in memory.
   backgroundPicture->Release();
   resultsPicture->Load();
   resultsPicture->Draw();
   TextContext text = displayDevice.BeginText(font);
   const ScoreText scoreText = FormatScore(score, level);
-  const int k = displayDevice.scale;
-  text.Write(LayoutAt(ResultsRight, k), LayoutAt(ResultsScoreTop, k), scoreText.text, scoreText.length);
+  const DisplayDevice& at = displayDevice;
+  text.Write(at.Edge(ResultsRight), at.Edge(ResultsScoreTop), scoreText.text, scoreText.length);
 
   BestScoreFile file;
   const FolderPath path = FoldersPlayFile(ResultFileName);
-  if (BestScoreFileOpen(path.text, file)) {
-    text.Write(LayoutAt(ResultsRight, k), LayoutAt(ResultsBestTop, k), file.previous.text,
+  const bool opened = BestScoreFileOpen(path.text, file);
+  if (opened) {
+    text.Write(at.Edge(ResultsRight), at.Edge(ResultsBestTop), file.previous.text,
                static_cast<int>(file.previous.length));
     BestScoreFileKeepBetter(path.text, file, scoreText.text);
     BestScoreFileClose(file);
@@ -71,6 +73,16 @@ void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level) {
     const std::uint32_t left = shown - waited;
     ClockSleep(left < RepaintCheckMilliseconds ? left : RepaintCheckMilliseconds);
     displayDevice.RepaintExposed();
+    if (!FollowWindowSize(font)) continue;
+    // A resized window: the screen drawn again for its new size.
+    resultsPicture->Draw();
+    text = displayDevice.BeginText(font);
+    text.Write(at.Edge(ResultsRight), at.Edge(ResultsScoreTop), scoreText.text, scoreText.length);
+    if (opened) {
+      text.Write(at.Edge(ResultsRight), at.Edge(ResultsBestTop), file.previous.text,
+                 static_cast<int>(file.previous.length));
+    }
+    displayDevice.EndText(text);
   }
 }
 

@@ -7,7 +7,7 @@
 
 class HudFont;
 
-void ShowResults(const HudFont& font, std::int32_t score, std::uint32_t level);
+void ShowResults(HudFont& font, std::int32_t score, std::uint32_t level);
 
 // The results screen's keeping of the better score, with nothing shown: for a
 // game that ends without a display to show it on.

@@ -51,11 +51,11 @@ bool StartUp(const GameOptions& options, HudFont& font) {
   // The display's libraries are loaded and connected while the player reads the box (about 25 ms
   // less to the first frame); no display is reported when the window cannot open.
   WindowConnect();
-  // So is the font: looking the face up and drawing its glyphs takes 30 ms at 1x and 50 ms at 3x that the
-  // player would otherwise wait for the first frame. It is drawn at the compose scale of the window to
-  // come, so that a large desktop's font is drawn once.
+  // So is the font, at the scale of the window to come: looking the face up and drawing its glyphs takes
+  // 30 ms at 1x and 50 ms at 3x that the player would otherwise wait for the first frame, and a large
+  // desktop's font is not first drawn at 1x and freed.
   int width = 0, height = 0;
-  font.SetScale(WindowPlannedSize(options.window, width, height) ? ScreenComposeScaleFor(width, height) : 1);
+  font.SetScale(WindowPlannedSize(options.window, width, height) ? ScreenScaleFor(width, height) : ScreenScaleOne);
   MessageBoxWarning(IntroductionTitle, introduction.text, &WarningIcon);
 
   if (!WindowOpen(WindowTitle, options.window, GameFilePath(GameFile::Icon))) {
@@ -63,9 +63,8 @@ bool StartUp(const GameOptions& options, HudFont& font) {
     return false;
   }
   Audio::Start(source.text);
-  // Chosen once from the desktop the window fills: the back buffer and the pictures at k.
-  const int k = ScreenComposeScale();
-  displayDevice.Create(k);
+  // The back buffer is the window's own surface, and every picture is made at its scale.
+  displayDevice.Create();
   const int missingBefore = PictureMissingCount();
 
   gemSprites = new (std::nothrow) GemSprites(displayDevice);
@@ -74,8 +73,7 @@ bool StartUp(const GameOptions& options, HudFont& font) {
   if (board != nullptr) board->Clear();
   selectionMark = new (std::nothrow) SelectionMark(displayDevice);
   // A whole frame kept through the game only for its end: loaded by the results screen.
-  resultsPicture = new (std::nothrow)
-      FullScreenPicture(displayDevice, GameFile::Results, PictureLoading::WhenShown);
+  resultsPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFile::Results, PictureLoading::WhenShown);
 
   // New gems are seeded from the game's own clock, so a test's virtual time gives
   // the same boards at every run.
@@ -87,6 +85,16 @@ bool StartUp(const GameOptions& options, HudFont& font) {
   made = Made(resultsPicture, "results picture") && made;
   // Without its pictures the game would play an invisible board: each missing one was named.
   return PictureMissingCount() == missingBefore && made;
+}
+
+bool FollowWindowSize(HudFont& font) {
+  if (!displayDevice.FollowResize()) return false;
+  font.SetScale(displayDevice.scale);
+  if (gemSprites != nullptr) gemSprites->Load();
+  if (selectionMark != nullptr) selectionMark->Load();
+  if (backgroundPicture != nullptr && backgroundPicture->surface != nullptr) backgroundPicture->Load();
+  if (resultsPicture != nullptr && resultsPicture->surface != nullptr) resultsPicture->Load();
+  return true;
 }
 
 int ShutDown() {

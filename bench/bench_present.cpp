@@ -1,8 +1,9 @@
-// The present itself, under an X server of its own (not the dummy driver): both ways of presenting, on
-// a 1024 x 768 and a 1920 x 1080 screen, for a frame that changes one number's box (idle play), one
-// that changes everywhere (an animation) and one that changes nothing. Per present: the median wall
-// time, and the CPU time of this process (its GL threads included) and of the X server.
+// The present itself, under an X server of its own (not the dummy driver): the window's own surface on a
+// 1024 x 768, a 1920 x 1080 and a 3840 x 2160 screen, for a frame that changes one number's box (idle
+// play), one that changes everywhere (an animation) and one that changes nothing. Per present: the median
+// wall time, and the CPU time of this process and of the X server, and the CPU against 1024 x 768's.
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,11 +42,12 @@ Figures Measure(DisplayDevice& device, pid_t server, Change change) {
   for (int n = 0; n < Presents; ++n) {
     const std::uint32_t color = n % 2 == 0 ? 0x335577 : 0x775533;
     if (change == Change::Number) {
-      for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x) frame.Row(y)[x] = color ^ static_cast<std::uint32_t>(x & y);
+      const SurfaceRect at = device.Map(box);
+      for (int y = at.top; y < at.bottom; ++y)
+        for (int x = at.left; x < at.right; ++x) frame.Row(y)[x] = color ^ static_cast<std::uint32_t>(x & y);
     } else if (change == Change::Everything) {
-      for (int y = 0; y < ScreenHeight; ++y)
-        for (int x = 0; x < ScreenWidth; ++x) frame.Row(y)[x] = color ^ static_cast<std::uint32_t>(x ^ y);
+      for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x) frame.Row(y)[x] = color ^ static_cast<std::uint32_t>(x ^ y);
     }
     const double cpu0 = ProcessCpuMilliseconds();
     const Clock::time_point start = Clock::now();
@@ -68,11 +70,12 @@ Figures Measure(DisplayDevice& device, pid_t server, Change change) {
 int main() {
   unsetenv("SDL_VIDEODRIVER");
   std::printf(
-      "present, %d frames each, under Xvfb; ms per present: median wall, CPU of this process, of the X "
-      "server\n",
+      "present through the window's surface, %d frames each, under Xvfb; ms per present: median wall, CPU of "
+      "this process, of the X server; both CPUs against 1024 x 768's\n",
       Presents);
   const char* changes[] = {"one number's box", "the whole frame", "nothing"};
-  for (const char* screen : {"1024x768x24", "1920x1080x24"}) {
+  Figures reference[3] = {};
+  for (const char* screen : {"1024x768x24", "1920x1080x24", "3840x2160x24"}) {
     XServer server(screen);
     if (server.display.empty()) {
       std::fprintf(stderr, "bench_present: Xvfb did not start\n");
@@ -80,34 +83,34 @@ int main() {
     }
     setenv("DISPLAY", server.display.c_str(), 1);
     std::printf("screen %s\n", screen);
-    Figures figures[2][3];
-    const char* ways[] = {"surface", "renderer"};
-    for (int round = 0; round < 2; ++round) {  // interleaved: each way twice, the second round kept
-      for (int way = 0; way < 2; ++way) {
-        setenv("TESSALY_PRESENT", ways[way], 1);
-        if (!WindowOpen("Quillmark Tessaly")) {
-          std::fprintf(stderr, "bench_present: no window\n");
-          return 1;
-        }
-        DisplayDevice device;
-        device.Create();
-        device.CaptureWindowRects();
-        device.Present();
-        for (int change = 0; change < 3; ++change) {
-          figures[way][change] = Measure(device, server.pid, static_cast<Change>(change));
-        }
-        device.Release();
-        WindowClose();
+    if (!WindowOpen("Quillmark Tessaly")) {
+      std::fprintf(stderr, "bench_present: no window\n");
+      return 1;
+    }
+    // The window's first events (its map, its size said again) before the back buffer is made over its surface.
+    Message message{};
+    for (int round = 0; round < 20; ++round) {
+      while (WindowPeekMessage(message)) {
       }
+      usleep(10000);
     }
+    DisplayDevice device;
+    device.Create();
+    if (device.backBuffer == nullptr) {
+      std::fprintf(stderr, "bench_present: no frame\n");
+      return 1;
+    }
+    device.CaptureWindowRects();
+    device.Present();
     for (int change = 0; change < 3; ++change) {
-      const Figures& s = figures[0][change];
-      const Figures& r = figures[1][change];
-      std::printf("  %-18s surface  %7.3f %7.3f %7.3f   renderer %7.3f %7.3f %7.3f   CPU ratio (both processes) %.3f\n",
-                  changes[change], s.wall, s.cpu, s.xServer, r.wall, r.cpu, r.xServer,
-                  (s.cpu + s.xServer) / (r.cpu + r.xServer));
+      const Figures f = Measure(device, server.pid, static_cast<Change>(change));
+      if (reference[change].wall == 0) reference[change] = f;
+      const Figures& r = reference[change];
+      std::printf("  %-18s %7.3f %7.3f %7.3f   CPU against 1024 x 768 %.3f\n", changes[change], f.wall, f.cpu, f.xServer,
+                  (f.cpu + f.xServer) / std::max(r.cpu + r.xServer, 1e-6));
     }
+    device.Release();
+    WindowClose();
   }
-  unsetenv("TESSALY_PRESENT");
   return 0;
 }

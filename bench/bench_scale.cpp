@@ -1,11 +1,11 @@
-// The game's frames on the desktops it meets, each under an Xvfb of its size, composed at the compose
-// scale that desktop gets (1x at 1024 x 768, 2x at 1920 x 1080 and 2560 x 1440, 3x at 3840 x 2160) from
-// the build's own pictures and presented through the window's surface: the opening zoom (200 frames),
+// The game's frames on the desktops it meets, each under an Xvfb of its size, drawn at the desktop's own
+// resolution straight into the window's surface from pictures made once for its scale (the build's own)
+// and sent where they changed: the opening zoom (200 frames),
 // a vanish (75 frames, three gems shrinking), idle play (the time bar's number, 40 a second). For each,
 // the wall time per frame (compose + present), the CPU of this process and of the X server per frame,
 // and how long the zoom and the vanish take as the game plays them (frames + its 10 ms pause after each)
-// against 1024 x 768. Then the memory at each k: the back buffer, the k-times pictures, the peak (VmHWM)
-// of a process that did only that desktop. Usage: bench_scale [data folder [screen...]] (default: the
+// against 1024 x 768. Then the memory at each scale s: the frame (the window's surface), the pictures
+// made at s, the peak (VmHWM) of a process that did only that desktop. Usage: bench_scale [data folder [screen...]] (default: the
 // build's, and the four screens; "vs 1x" is then against the first screen given).
 #include <sys/wait.h>
 #include <time.h>
@@ -34,6 +34,7 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/window.h"
+#include "platform/screen/window_internal.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -49,6 +50,13 @@ long PeakKilobytes() {
     if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
   }
   return 0;
+}
+
+// The window's own surface, the one frame held: the window's size in pixels, 4 bytes each.
+double WindowSurfaceMegabytes() {
+  int width = 0, height = 0;
+  if (!WindowSizeInPixels(width, height)) return 0;
+  return 4.0 * width * height / 1048576;
 }
 
 struct Figures {
@@ -83,19 +91,18 @@ int RunDesktop(const char* screen, const char* out) {
   XServer server(screen);
   if (server.display.empty()) return 1;
   setenv("DISPLAY", server.display.c_str(), 1);
-  setenv("TESSALY_PRESENT", "surface", 1);
   if (!WindowOpen("Quillmark Tessaly")) return 1;
   const long before = PeakKilobytes();
-  const int k = ScreenComposeScale();
   DisplayDevice device;
-  device.Create(k);
+  device.Create();
+  if (device.backBuffer == nullptr) return 1;
   device.CaptureWindowRects();
   GemSprites sprites(device);
   FullScreenPicture background(device, GameFile::Background);
   FullScreenPicture results(device, GameFile::Results);
   SelectionMark mark(device);
   HudFont font;
-  font.SetScale(k);
+  font.SetScale(device.scale);
   Board board;
   board.Generate();
   // Three of a kind in the top row: the vanish's gems.
@@ -124,9 +131,10 @@ int RunDesktop(const char* screen, const char* out) {
   const long peak = PeakKilobytes();
   std::FILE* file = std::fopen(out, "w");
   if (file == nullptr) return 1;
-  std::fprintf(file, "%d %.3f %.1f %.3f %.3f %.3f %.1f %.3f %.3f %.3f %.3f %.3f %.1f %.1f %.1f %.1f\n", k, zoom.wall,
+  const double scale = static_cast<double>(device.scale.number) / device.scale.unit;
+  std::fprintf(file, "%.4f %.3f %.1f %.3f %.3f %.3f %.1f %.3f %.3f %.3f %.3f %.3f %.1f %.1f %.1f %.1f\n", scale, zoom.wall,
                zoom.total, zoom.cpu, zoom.xServer, vanish.wall, vanish.total, vanish.cpu, vanish.xServer, idle.wall,
-               idle.cpu, idle.xServer, bytes(device.backBuffer), pictures, before / 1024.0, peak / 1024.0);
+               idle.cpu, idle.xServer, WindowSurfaceMegabytes(), pictures, before / 1024.0, peak / 1024.0);
   std::fclose(file);
   sprites.Release();
   background.Release();
@@ -142,12 +150,18 @@ int RunDesktop(const char* screen, const char* out) {
 int main(int argc, char** argv) {
   unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("TESSALY_DATA_DIR", argc > 1 ? argv[1] : TESSALY_BUILD_DATA_FOLDER, 1);
+  const char* data = argc > 1 ? argv[1] : TESSALY_BUILD_DATA_FOLDER;
+  setenv("TESSALY_DATA_DIR", data, 1);
+  // The pictures are read relative to the data folder, as the game reads them once it has entered it.
+  if (chdir(data) != 0) {
+    std::fprintf(stderr, "bench_scale: no data folder %s\n", data);
+    return 1;
+  }
   std::vector<const char*> screens = {"1024x768x24", "1920x1080x24", "2560x1440x24", "3840x2160x24"};
   if (argc > 2) screens.assign(argv + 2, argv + argc);
   double zoomAtOne = 0, vanishAtOne = 0;
-  std::printf("frames composed at k from the build's pictures and presented under Xvfb (window surface)\n");
-  std::printf("%-10s %2s | %-34s | %-34s | %-22s\n", "screen", "k", "zoom: ms/frame  whole s  vs 1x  cpu+X",
+  std::printf("frames drawn at the window's resolution from the build's pictures, under Xvfb (window surface)\n");
+  std::printf("%-10s %5s | %-34s | %-34s | %-22s\n", "screen", "s", "zoom: ms/frame  whole s  vs 1x  cpu+X",
               "vanish: ms/frame  whole s  vs 1x  cpu+X", "idle: ms/frame  cpu+X");
   std::vector<std::string> memory;
   for (const char* screen : screens) {
@@ -173,13 +187,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (zoomAtOne == 0) zoomAtOne = f[2], vanishAtOne = f[6];
-    std::printf("%-10.9s %2.0f | %8.2f %9.2f %7.3f %7.2f | %8.2f %9.2f %7.3f %7.2f | %8.2f %7.2f\n", screen, f[0], f[1],
+    std::printf("%-10.9s %5.3f | %8.2f %9.2f %7.3f %7.2f | %8.2f %9.2f %7.3f %7.2f | %8.2f %7.2f\n", screen, f[0], f[1],
                 f[2] / 1000, f[2] / zoomAtOne, f[3] + f[4], f[5], f[6] / 1000, f[6] / vanishAtOne, f[7] + f[8], f[9],
                 f[10] + f[11]);
     char line[200];
     std::snprintf(
         line, sizeof line,
-        "%-10.9s k=%.0f: back buffer %6.1f MB, pictures at k %6.1f MB, peak %6.1f MB (%.1f MB with the window alone)",
+        "%-10.9s s=%.3f: frame (the window's surface) %6.1f MB, pictures at s %6.1f MB, peak %6.1f MB (%.1f MB with "
+        "the window alone)",
         screen, f[0], f[12], f[13], f[15], f[14]);
     memory.push_back(line);
   }

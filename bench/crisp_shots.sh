@@ -1,5 +1,5 @@
 #!/bin/sh
-# Screenshots of the game at rest on large desktops, drawn at the desktop's compose scale, beside the
+# Screenshots of the game at rest on large desktops, drawn at the desktop's own resolution, beside the
 # 1024 x 768 game scaled up by the nearest pixel (what a 1x frame on that desktop looked like), with 1:1
 # crops of a gem and of the time number for looking at closely, and a count of blocks: the share of a crop's
 # columns and rows that repeat the one before them exactly (a nearest-scaled picture repeats about

@@ -3,12 +3,11 @@
 # program drawing into its window's own surface, and the same through the software renderer's texture,
 # the peak goal's reference), each under an Xvfb of its own, in interleaved rounds; with several build
 # folders their games take turns in every round, so a before and an after are measured in the same run.
-# For each screen and build: the compose scale k, what the game must hold at k (its pictures at k: the
-# background or the results picture in its place, the mark, the gems and their copies prepared at the
-# cell size, and the font's glyphs (bench/font_bytes.cpp); and its frames: the window's image and the back
-# buffer at k, which at 1024 x 768 is that image), the peak (VmHWM) and private memory in play and on
-# the results screen; then how far the peak grew from the first screen against what the pictures and
-# frames grew.
+# For each screen and build: the letterbox scale s, what the game must hold at s (its pictures made at s:
+# the background or the results picture in its place, the mark, the gems and their copies prepared at the
+# cells' sizes, and the font's glyphs (bench/font_bytes.cpp); and its one frame, the window's own surface,
+# on which it draws), the peak (VmHWM) and private memory in play and on the results screen; then how far
+# the peak grew from the first screen against what the pictures and frames grew.
 # Usage: bench/memory_figures.sh [build dir ...]   (default build/release; ROUNDS=3,
 #        SIZES="1024x768 1920x1080 3840x2160"; the first size is the one growth is counted from)
 set -eu
@@ -42,31 +41,13 @@ own_mb() { awk '/^RssAnon:|^RssShmem:/ {s += $2} END {printf "%.1f", s / 1024}' 
 library_mb() { awk '/^RssFile:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 resident_mb() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
-# A BMP's width x height x 4 bytes (its 32-bit surface), from the 40-byte header's fields.
-surface_bytes() {
-  od -An -tu4 -j18 -N8 "$1" | awk '{h = $2 > 2147483647 ? 4294967296 - $2 : $2; print $1 * h * 4}'
-}
-
-# What the game holds on a WxH screen: "k pictures-MB frames-MB".
+# What the game holds on a WxH screen: "s pictures-MB frames-MB": every picture made for the window's
+# scale s and the font (bench/font_bytes.cpp), and the one frame, the window's own surface.
 held_mb() {
   w=${1%x*}
   h=${1#*x}
-  set -- "$1" "$2" $("$2/bench/font_bytes" "$1")  # k and the font's bytes, by the game's own rule
-  k=$3
-  res="$2/share/tessaly/res"
-  [ "$k" = 1 ] || res="$res/${k}x"
-  p=0
-  # The results picture is read in the background's place: one of the two is held at a time.
-  for f in background mark diamond0 diamond1 diamond2 diamond3 diamond4 diamond5 diamond6 diamond7; do
-    p=$((p + $(surface_bytes "$res/$f")))
-  done
-  p=$((p + 8 * 75 * k * 75 * k * 4))  # each gem's copy prepared at the cell size
-  p=$((p + $4))
-  # The frames: the window's image, and the back buffer at k unless the frame is drawn on that image
-  # (a 1024 x 768 window shows it as it is).
-  awk -v k="$k" -v p="$p" -v w="$w" -v h="$h" 'BEGIN {
-    back = w == 1024 && h == 768 ? 0 : 1024 * k * 768 * k
-    printf "%d %.1f %.1f\n", k, p / 1048576, (back + w * h) * 4 / 1048576 }'
+  set -- $("$2/bench/font_bytes" "$1")  # s and the bytes, by the game's own rule
+  awk -v s="$1" -v p="$2" -v w="$w" -v h="$h" 'BEGIN { printf "%s %.1f %.1f\n", s, p / 1048576, w * h * 4 / 1048576 }'
 }
 
 run_reference() {
@@ -122,7 +103,7 @@ for size in $sizes; do
   for b in $builds; do
     n=$((n + 1))
     set -- $(held_mb "$size" "$b")
-    k=$1
+    scale=$1
     pictures=$2
     frames=$3
     g="$work/game.$n.$size"
@@ -130,19 +111,19 @@ for size in $sizes; do
     own=$(column 6 "$g")
     library=$(column 7 "$g")
     if [ "$size" = "${sizes%% *}" ]; then echo "$pictures $frames $peak $own $library" >"$work/base.$n"; fi
-    awk -v b="$b" -v k="$k" -v p="$pictures" -v f="$frames" -v peak="$peak" -v play="$(column 2 "$g")" \
+    awk -v b="$b" -v s="$scale" -v p="$pictures" -v f="$frames" -v peak="$peak" -v play="$(column 2 "$g")" \
       -v results="$(column 3 "$g")" \
       -v dplay="$(column 4 "$g")" -v dresults="$(column 5 "$g")" -v ref="$(column 1 "$work/reference.$size")" -v tex="$(column 1 "$work/texture.$size")" -v base="$(cat "$work/base.$n")" \
       -v own="$own" -v library="$library" -v resident="$(column 8 "$g")" 'BEGIN {
       split(base, o, " ")
       printf "  %s\n", b
-      printf "    k=%d: pictures at k %6.1f, frames %6.1f; peak %6.1f = %.2f x reference, %.2f x through a texture (<= 2: %s)\n",
-        k, p, f, peak, peak / ref, peak / tex, peak / tex <= 2 ? "met" : "MISSED"
+      printf "    s=%s: pictures at s %6.1f, frame %6.1f; peak %6.1f = %.2f x reference, %.2f x through a texture (<= 2: %s)\n",
+        s, p, f, peak, peak / ref, peak / tex, peak / tex <= 2 ? "met" : "MISSED"
       printf "    private in play %6.1f (dirty %.1f), on the results screen %6.1f (dirty %.1f)\n", play, dplay,
         results, dresults
       printf "    resident at the end %6.1f: its own pages %6.1f, library pages %6.1f%s\n", resident, own, library,
         resident < peak - 0.2 ? " (below the peak: the make-up is not the peak'"'"'s)" : ""
-      if (k > 1 || p != o[1]) {
+      if (p != o[1]) {
         held = p + f - o[1] - o[2]
         printf "    from the first screen: peak grew %6.1f, pictures and frames %6.1f (<=: %s)\n",
           peak - o[3], held, peak - o[3] <= held ? "met" : "MISSED"

@@ -51,11 +51,12 @@ bool Open(ScreenView& screen) {
   return true;
 }
 
-// The mean colour of the window pixels within one logical pixel either side of x: a desktop drawn at a
-// compose scale above 1 filters each cell at its own sub-pixel phase, and a single pixel on a gem's
-// shading may then differ by more than its kind's neighbours do.
+// The mean colour of the window pixels within three logical pixels either side of x: on a desktop of
+// another size than 1024 x 768 each cell's gem is drawn at one of two sizes a window pixel apart, from
+// pictures made for the window's scale, and a single pixel on a gem's shading may then differ by more
+// than its kind's neighbours do.
 std::uint32_t MeanAround(XImage* image, int x, double scale) {
-  const int reach = static_cast<int>(scale);
+  const int reach = ScreenWidth == static_cast<int>(ScreenWidth * scale) ? 1 : static_cast<int>(3 * scale);
   std::uint32_t sum[3] = {};
   std::uint32_t count = 0;
   for (int at = x - reach; at <= x + reach; ++at, ++count) {
@@ -85,10 +86,10 @@ bool Read(const ScreenView& screen, Samples& samples) {
   return true;
 }
 
-// Two cells of one kind: their centre samples within a few levels per channel. A desktop drawn at a
-// compose scale above 1 filters each cell at its own sub-pixel phase (exactly equal at 1x), and the
-// samples beside the centre may fall on a gem's edge or its sparkle, which that phase moves; the
-// centre of every kind is well inside its gem and of a colour of its own.
+// Two cells of one kind: their centre samples within a few levels per channel. On a desktop of another
+// size each cell is drawn at its own size and sub-pixel phase (exactly equal at 1x), and the samples
+// beside the centre may fall on a gem's edge or its sparkle, which that phase moves; the centre of every
+// kind is well inside its gem and of a colour of its own.
 bool SameKind(const std::uint32_t* a, const std::uint32_t* b) {
   constexpr int Tolerance = 24;
   for (int shift = 0; shift < 24; shift += 8) {

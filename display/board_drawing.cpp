@@ -58,22 +58,11 @@ void BoardDrawZoomed(const Board& board, int originX, int originY, const GemSpri
   }
 }
 
-void BoardDrawZoomedRows(const Board& board, int originX, int originY, const GemSprites& sprites, unsigned step,
-                         int rowTop, int rowBottom) {
-  if (step == 0) return;
-  for (int index = 0; index < CellCount; ++index) {
-    const SurfaceRect gem = BoardZoomedGemRect(originX, originY, index, step);
-    if (gem.bottom <= rowTop || gem.top >= rowBottom) continue;
-    sprites.DrawRows(board.cells[index], gem.left, gem.top, gem.right - gem.left, gem.bottom - gem.top, rowTop,
-                     rowBottom);
-  }
-}
-
 SurfaceRect BoardZoomedBox(int originX, int originY, unsigned step) {
   SurfaceRect box{originX, originY, originX, originY};
   if (step == 0) return box;
   for (int index = 0; index < CellCount; ++index) {
-    // The sprites' rule: a gem reaching past the screen (the back buffer, k times it) is not drawn.
+    // The sprites' rule: a gem reaching past the logical screen is not drawn.
     const SurfaceRect gem = BoardZoomedGemRect(originX, originY, index, step);
     if (!SurfaceRectInside(gem, ScreenWidth, ScreenHeight)) continue;
     box = box.right == box.left ? gem

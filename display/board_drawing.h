@@ -1,6 +1,6 @@
 // The board drawn with the gem pictures: still, vanishing and zoomed. They clear nothing and change
 // nothing; the board's origin is the top left corner of its cell (0, 0). Origins and sizes are logical
-// pixels, drawn at the sprites' compose scale.
+// pixels, mapped to the window's by the sprites' device.
 #pragma once
 
 #include "display/gem_sprites.h"
@@ -17,9 +17,6 @@ void BoardDraw(const Board& board, int originX, int originY, const GemSprites& s
 void BoardDrawVanishing(const Board& board, int originX, int originY, const GemSprites& sprites, int size);
 // The whole board drawn 100 / step times larger from its origin (step 1 to 100).
 void BoardDrawZoomed(const Board& board, int originX, int originY, const GemSprites& sprites, unsigned step);
-// Only its part in the logical rows [rowTop, rowBottom).
-void BoardDrawZoomedRows(const Board& board, int originX, int originY, const GemSprites& sprites, unsigned step,
-                         int rowTop, int rowBottom);
 // Where BoardDrawZoomed puts cell index's gem at step (1 to 100); it is drawn only when wholly on the screen.
 SurfaceRect BoardZoomedGemRect(int originX, int originY, int index, unsigned step);
 // The box from the origin that the gems drawn at step cover (the gems wholly on the screen); empty (right

@@ -1,7 +1,6 @@
 #include "display/display_device.h"
 
 #include "display/hud.h"
-#include "game/compose_scale.h"
 #include "game/screen_layout.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/text.h"
@@ -16,10 +15,16 @@ void TextContext::WriteInside(int x, int y, const char* text, int length, const 
   TextWriteRightInside(*surface, *font, x, y, text, length, inside);
 }
 
-void DisplayDevice::Create(int k) {
+void DisplayDevice::Create(ScreenScale at) {
   Release();
-  scale = k >= 1 && k <= ComposeScaleMax ? k : 1;
+  scale = at;
   backBuffer = ScreenMakeBackBuffer(scale);
+}
+
+bool DisplayDevice::FollowResize() {
+  if (!ScreenTakeResize()) return false;
+  Create(scale);
+  return true;
 }
 
 void DisplayDevice::CaptureWindowRects() {
@@ -28,7 +33,7 @@ void DisplayDevice::CaptureWindowRects() {
 }
 
 void DisplayDevice::Present() {
-  const SurfaceRect all{0, 0, LayoutAt(ScreenWidth, scale), LayoutAt(ScreenHeight, scale)};
+  const SurfaceRect all{0, 0, ScreenWidth, ScreenHeight};
   PresentTouched(&all, 1);
 }
 
@@ -36,16 +41,6 @@ void DisplayDevice::PresentTouched(const SurfaceRect* touched, int count) {
   if (backBuffer == nullptr || backBuffer->IsAccessOpen() != 0) return;
   if (clientRect.right <= clientRect.left || clientRect.bottom <= clientRect.top) return;
   ScreenPresentTouched(*backBuffer, touched, count);
-}
-
-void DisplayDevice::PresentDrawnInBands(const SurfaceRect& changed, void (*draw)(void* context, int top, int bottom),
-                                        void* context) {
-  if (backBuffer == nullptr || backBuffer->IsAccessOpen() != 0 || clientRect.right <= clientRect.left ||
-      clientRect.bottom <= clientRect.top) {
-    draw(context, changed.top, changed.bottom);
-    return;
-  }
-  ScreenPresentDrawnInBands(*backBuffer, changed, draw, context);
 }
 
 void DisplayDevice::RepaintExposed() {

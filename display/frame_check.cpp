@@ -29,7 +29,7 @@ void FrameCheckSetEnabled(bool enabled) {
 bool FrameCheckEnabled() { return check != nullptr && check->HasPixels(); }
 
 Surface* FrameCheckSurface(const Surface& like) {
-  // Made again once when the back buffer is at another compose scale (tests only).
+  // Made again when the back buffer is of another size (another scale, a resized window).
   if (check != nullptr && (check->Width() != like.Width() || check->Height() != like.Height())) {
     delete check;
     check = new Surface(like.Width(), like.Height(), 0);

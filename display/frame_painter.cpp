@@ -32,10 +32,8 @@ void DrawDamage(DisplayDevice& device, const FrameArt& art, const FrameScene& sc
   Surface& target = *device.backBuffer;
   if (art.background->surface != nullptr) {
     for (int i = 0; i < damage.count; ++i) {
-      const int k = device.scale;  // the rectangles are logical; the pictures at k
-      const SurfaceRect r{LayoutAt(damage.rects[i].left, k), LayoutAt(damage.rects[i].top, k),
-                          LayoutAt(damage.rects[i].right, k), LayoutAt(damage.rects[i].bottom, k)};
-      SurfaceBlitAt(target, r.left, r.top, *art.background->surface, r);
+      const SurfaceRect r = device.Map(damage.rects[i]);  // the rectangles are logical, the pictures the window's
+      if (r.right > r.left && r.bottom > r.top) SurfaceBlitAt(target, r.left, r.top, *art.background->surface, r);
     }
   }
   if (scene.pose == BoardPose::Zoomed) {
@@ -55,34 +53,6 @@ void DrawDamage(DisplayDevice& device, const FrameArt& art, const FrameScene& sc
     if (MeetsAny(near, damage)) art.mark->Draw(BoardOriginX, BoardOriginY, scene.column, scene.row);
   }
   WriteHud(device, *art.font, scene.hud, damage.hudLines, damage.hudBoxes);
-}
-
-// A zoom frame that changes its gems' box alone: drawn a band of rows at a time as the present asks.
-struct ZoomBands {
-  DisplayDevice* device;
-  const FrameArt* art;
-  Board board;
-  unsigned step;
-  SurfaceRect box;
-};
-
-bool DrawnInBands(const FrameScene& scene, const FrameDamage& damage) {
-  if (scene.pose != BoardPose::Zoomed || damage.count != 1 || scene.column != -1 || scene.row != -1) return false;
-  for (const std::int32_t line : damage.hudLines) {
-    if (line != 0) return false;
-  }
-  return true;
-}
-
-// The rows [top, bottom) of the box: background, then the gems (the order of DrawDamage).
-void DrawZoomBand(void* context, int top, int bottom) {
-  const ZoomBands& bands = *static_cast<const ZoomBands*>(context);
-  const int k = bands.device->scale;
-  if (bands.art->background->surface != nullptr) {
-    const SurfaceRect r{LayoutAt(bands.box.left, k), LayoutAt(top, k), LayoutAt(bands.box.right, k), LayoutAt(bottom, k)};
-    SurfaceBlitAt(*bands.device->backBuffer, r.left, r.top, *bands.art->background->surface, r);
-  }
-  BoardDrawZoomedRows(bands.board, BoardOriginX, BoardOriginY, *bands.art->sprites, bands.step, top, bottom);
 }
 
 }  // namespace
@@ -108,16 +78,9 @@ void FrameComposeWhole(DisplayDevice& device, const FrameArt& art, const FrameSc
 void FramePainter::Show(DisplayDevice& device, const FrameArt& art, const FrameScene& scene) {
   if (device.backBuffer == nullptr) return;
   const bool known = surface == device.backBuffer && surface->Version() == version;
-  bool presented = false;
   if (known) {
     FrameDamageFind(shown, scene, art.font->font, damage, art.font->scale);
-    if (DrawnInBands(scene, damage)) {
-      ZoomBands bands{&device, &art, BoardOf(scene), static_cast<unsigned>(scene.size), damage.rects[0]};
-      device.PresentDrawnInBands(damage.rects[0], DrawZoomBand, &bands);
-      presented = true;
-    } else {
-      DrawDamage(device, art, scene, damage);
-    }
+    DrawDamage(device, art, scene, damage);
   } else {
     FrameDamageWhole(damage);
     FrameComposeWhole(device, art, scene);
@@ -132,6 +95,6 @@ void FramePainter::Show(DisplayDevice& device, const FrameArt& art, const FrameS
     device.backBuffer = partly;
     FrameCheckCompareBackBuffer(*partly);
   }
-  if (!presented) device.PresentTouched(damage.rects, damage.count);
+  device.PresentTouched(damage.rects, damage.count);
   if (FrameCheckEnabled()) FrameCheckCompareScreen();
 }

@@ -99,7 +99,7 @@ void FrameDamageWhole(FrameDamage& damage) {
 }
 
 void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage,
-                     int fontScale) {
+                     ScreenScale fontScale) {
   damage.count = 0;
   if (shown.pose == BoardPose::Zoomed || next.pose == BoardPose::Zoomed) {
     // Both boxes stand on the board's origin (the zoom grows from its top-left corner), so the box holding

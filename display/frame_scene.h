@@ -41,9 +41,9 @@ struct FrameDamage {
   std::int32_t hudLines[HudLineCount];  // flag per number: its box is among the rects
   SurfaceRect hudBoxes[HudLineCount];   // that box, for the flagged numbers: their text is written inside it
 };
-// font may be at a compose scale fontScale: the numbers' boxes stay logical.
+// font may be at a scale fontScale (window pixels): the numbers' boxes stay logical.
 void FrameDamageFind(const FrameScene& shown, const FrameScene& next, const Font* font, FrameDamage& damage,
-                     int fontScale = 1);
+                     ScreenScale fontScale = ScreenScaleOne);
 // All of the screen, every number included.
 void FrameDamageWhole(FrameDamage& damage);
 

@@ -16,8 +16,11 @@ FullScreenPicture::FullScreenPicture(DisplayDevice& device_, GameFile file_, Pic
 }
 
 void FullScreenPicture::Load() {
-  if (surface != nullptr) return;
-  const int width = LayoutAt(ScreenWidth, device->scale), height = LayoutAt(ScreenHeight, device->scale);
+  const ScreenScale scale = device->scale;
+  if (surface != nullptr && ScreenScaleSame(madeAt, scale)) return;
+  Release();
+  madeAt = scale;
+  const int width = ScreenScaleSize(scale, ScreenWidth), height = ScreenScaleSize(scale, ScreenHeight);
   Bitmap* bitmap = PictureLoadSized(file, width, height);
   // A picture made at this size is taken as it is: a copy would hold it twice, 25 MB more at 3840 x 2160.
   surface = BitmapTakeHeld(bitmap);
@@ -29,9 +32,7 @@ void FullScreenPicture::Load() {
 
 void FullScreenPicture::Draw() {
   if (surface == nullptr || device->backBuffer == nullptr) return;
-  SurfaceBlitScaled(*device->backBuffer,
-                    SurfaceRect{0, 0, LayoutAt(ScreenWidth, device->scale), LayoutAt(ScreenHeight, device->scale)},
-                    *surface, SurfaceRect{0, 0, surface->Width(), surface->Height()});
+  SurfaceBlitAt(*device->backBuffer, 0, 0, *surface, SurfaceRect{0, 0, surface->Width(), surface->Height()});
 }
 
 void FullScreenPicture::Release() {

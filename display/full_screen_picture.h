@@ -1,9 +1,10 @@
-// A full-screen picture without colour key (the play-field background, the results screen) at the device's
-// compose scale, loaded once at start-up or, for a picture shown only at the end, checked then and loaded
-// when it is shown.
+// A full-screen picture without colour key (the play-field background, the results screen) at the
+// device's scale, the window's own resolution: made once at start-up (and again for a resized window) or,
+// for a picture shown only at the end, checked then and made when it is shown.
 #pragma once
 
 #include "game/game_files.h"
+#include "game/screen_scale.h"
 
 class DisplayDevice;
 class Surface;
@@ -20,7 +21,8 @@ class FullScreenPicture {
   FullScreenPicture(const FullScreenPicture&) = delete;
   FullScreenPicture& operator=(const FullScreenPicture&) = delete;
 
-  // Makes the surface from the file, when it has none (a file gone since is named again, left black).
+  // Makes the surface from the file at the device's scale, when it has none or one of another scale (a
+  // file gone since is named again, left black).
   void Load();
   // Covers the whole back buffer.
   void Draw();
@@ -33,4 +35,5 @@ class FullScreenPicture {
  private:
   DisplayDevice* device;
   GameFile file;
+  ScreenScale madeAt{0, 0};
 };

@@ -18,29 +18,35 @@ constexpr int HudOverhang = 16;
 constexpr int HudBoxRight = HudRight + HudOverhang;
 static_assert(HudBoxRight < BoardOriginX - 1, "the boxes stay clear of the board and its selection mark");
 
-// y is logical; the line is written at compose scale k, inside `inside` (logical) when given.
-void HudLine(const TextContext& context, int k, int y, const char* text, int length, const SurfaceRect* inside) {
+// y is logical; the line is written mapped by the device's rule, inside `inside` (logical) when given.
+void HudLine(const TextContext& context, const DisplayDevice& device, int y, const char* text, int length,
+             const SurfaceRect* inside) {
   if (length <= 0) return;
   if (inside == nullptr) {
-    context.Write(LayoutAt(HudRight, k), LayoutAt(y, k), text, length);
+    context.Write(device.Edge(HudRight), device.Edge(y), text, length);
   } else {
-    const SurfaceRect at{LayoutAt(inside->left, k), LayoutAt(inside->top, k), LayoutAt(inside->right, k),
-                         LayoutAt(inside->bottom, k)};
-    context.WriteInside(LayoutAt(HudRight, k), LayoutAt(y, k), text, length, at);
+    context.WriteInside(device.Edge(HudRight), device.Edge(y), text, length, device.Map(*inside));
   }
+}
+
+// The logical rectangle whose mapped one holds window pixels [left, right) x [top, bottom): rounded out.
+SurfaceRect LogicalAround(ScreenScale s, int left, int top, int right, int bottom) {
+  return SurfaceRect{static_cast<int>(ScreenScaleLogical(s, left)), static_cast<int>(ScreenScaleLogical(s, top)),
+                     static_cast<int>(ScreenScaleLogical(s, right - 1)) + 1,
+                     static_cast<int>(ScreenScaleLogical(s, bottom - 1)) + 1};
 }
 
 }  // namespace
 
-HudFont::HudFont(int k) : font(nullptr), scale(0) { SetScale(k); }
+HudFont::HudFont(ScreenScale s) : font(nullptr), scale{0, 0} { SetScale(s); }
 
 HudFont::~HudFont() { FontDelete(font); }
 
-void HudFont::SetScale(int k) {
-  if (k == scale || k < 1) return;
+void HudFont::SetScale(ScreenScale s) {
+  if (s.unit == 0 || s.number == 0 || (scale.unit != 0 && ScreenScaleSame(s, scale))) return;
   FontDelete(font);
-  font = FontCreate(FontGameFace, LayoutAt(HudCellHeight, k), HudWeight);
-  scale = k;
+  font = FontCreate(FontGameFace, ScreenScaleSize(s, HudCellHeight), HudWeight);
+  scale = s;
 }
 
 HudText HudTextOf(const HudValues& values) {
@@ -65,22 +71,24 @@ void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, c
   TextContext context = device.BeginText(font);
   for (int i = 0; i < HudLineCount; ++i) {
     if (lines == nullptr || lines[i] != 0)
-      HudLine(context, device.scale, HudTops[i], text.line[i], text.length[i], boxes != nullptr ? &boxes[i] : nullptr);
+      HudLine(context, device, HudTops[i], text.line[i], text.length[i], boxes != nullptr ? &boxes[i] : nullptr);
   }
   device.CloseText(context);
 }
 
-SurfaceRect HudBox(int line, int widest, int k) {
-  const int logical = k > 1 ? (widest + k - 1) / k : widest;  // rounded out: the box covers every inked pixel
+SurfaceRect HudBox(int line, int widest, ScreenScale s) {
+  // The text's left end in window pixels, taken back to the logical pixel it lies in.
+  const std::int64_t right = ScreenScaleEdge(s, HudRight);
+  const int logical = HudRight - static_cast<int>(ScreenScaleLogical(s, right - widest));
   return SurfaceRect{std::max(HudRight - logical - HudOverhang, 0), HudTops[line], HudBoxRight,
                      HudTops[line] + HudBoxHeight};
 }
 
 SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromLength, const char* to, int toLength,
-                         int k) {
+                         ScreenScale s) {
   const int fromWidth = FontMeasure(font, from, fromLength);
   const int toWidth = FontMeasure(font, to, toLength);
-  const SurfaceRect whole = HudBox(line, std::max(fromWidth, toWidth), k);
+  const SurfaceRect whole = HudBox(line, std::max(fromWidth, toWidth), s);
   // Texts as long and as wide keep every character in its place: only those that differ change ink.
   if (fromLength != toLength || fromWidth != toWidth) return whole;
   int first = 0;
@@ -91,9 +99,9 @@ SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromL
   while (from[last] == to[last]) --last;
   // Outside the ink of the differing characters, old and new, the same glyphs cover the same pixels, so
   // nothing differs there; inside it the unchanged neighbours' ink is written again, cut to it. The ink
-  // is measured at k and rounded out to logical pixels.
-  const int x = LayoutAt(HudRight, k);
-  const int y = LayoutAt(HudTops[line], k);
+  // is measured in window pixels and rounded out to logical ones.
+  const int x = static_cast<int>(ScreenScaleEdge(s, HudRight));
+  const int y = static_cast<int>(ScreenScaleEdge(s, HudTops[line]));
   const SurfaceRect a = TextInkRight(font, x, y, from, fromLength, first, last + 1 - first);
   const SurfaceRect b = TextInkRight(font, x, y, to, toLength, first, last + 1 - first);
   const bool inkA = a.right > a.left, inkB = b.right > b.left;
@@ -102,9 +110,9 @@ SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromL
                           : !inkB ? a
                                   : SurfaceRect{std::min(a.left, b.left), std::min(a.top, b.top),
                                                 std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-  // Floor and ceiling of non-negative positions; the box never reaches outside the whole one.
-  const SurfaceRect box{std::max(ink.left, 0) / k, std::max(ink.top, 0) / k, (std::max(ink.right, 0) + k - 1) / k,
-                        (std::max(ink.bottom, 0) + k - 1) / k};
+  // The box never reaches outside the whole one.
+  const SurfaceRect box = LogicalAround(s, std::max(ink.left, 0), std::max(ink.top, 0), std::max(ink.right, 1),
+                                        std::max(ink.bottom, 1));
   return SurfaceRect{std::max(box.left, whole.left), std::max(box.top, whole.top), std::min(box.right, whole.right),
                      std::min(box.bottom, whole.bottom)};
 }

@@ -6,27 +6,29 @@
 #include <iterator>
 
 #include "game/screen_layout.h"
+#include "game/screen_scale.h"
 #include "platform/screen/surface.h"
 
 class DisplayDevice;
 class Font;
 
-// "Courier New" (resolved to its metric twin), cell height 60 k at compose scale k, heavy, anti-aliased.
-// Drawn by start-up before the introductory box at the k of the window to come, serves the results screen
-// too, deleted after it; drawn again only if the window comes out at another k.
+// "Courier New" (resolved to its metric twin), heavy, anti-aliased, its cell height HudCellHeight mapped
+// to the window's scale s (the point size whose cell comes closest). Drawn by start-up before the
+// introductory box at the s of the window to come, serves the results screen too, deleted after it;
+// drawn again only for another s (a window that came out or was made another size).
 class HudFont {
  public:
-  // The font at compose scale k (cell height 60 k); with k = 0 none until SetScale.
-  explicit HudFont(int k = 1);
+  // The font at scale s; with ScreenScale{0, 0} none until SetScale.
+  explicit HudFont(ScreenScale s = ScreenScaleOne);
   ~HudFont();
   HudFont(const HudFont&) = delete;
   HudFont& operator=(const HudFont&) = delete;
 
-  // The font for a back buffer at compose scale k: made again at cell height 60 k when k differs.
-  void SetScale(int k);
+  // The font for a back buffer at scale s: made again when s differs.
+  void SetScale(ScreenScale s);
 
   Font* font;  // null when no font at all was found: text is then left out
-  int scale;
+  ScreenScale scale;
 };
 
 struct HudValues {
@@ -45,15 +47,16 @@ struct HudText {
 HudText HudTextOf(const HudValues& values);
 
 // Writes the lines whose flag is set (all when lines is null) with their right ends at HudRight and
-// tops at HudTops (game/screen_layout.h), at the device's compose scale, over what the back buffer holds;
-// with boxes, line i touches only the pixels inside boxes[i] (logical).
+// tops at HudTops (game/screen_layout.h), mapped by the device's rule, over what the back buffer holds;
+// with boxes, line i touches only the pixels inside boxes[i] (logical, mapped alike).
 void WriteHud(DisplayDevice& device, const HudFont& font, const HudText& text, const std::int32_t* lines = nullptr,
               const SurfaceRect* boxes = nullptr);
-// The box a line's text of at most widest pixels of a font at scale k can ink, the glyphs' overhang
-// included, in logical pixels: restored from the background before the line is written again.
-SurfaceRect HudBox(int line, int widest, int k = 1);
+// The box a line's text of at most widest window pixels of a font at scale s can ink, the glyphs'
+// overhang included, in logical pixels: restored from the background before the line is written again.
+SurfaceRect HudBox(int line, int widest, ScreenScale s = ScreenScaleOne);
 // The part of that box where `from` and `to`, written right-aligned, can differ in ink: the ink of the
 // characters between the first and the last that differ, in both texts, when both are as long and as
-// wide, else the whole box of the wider. font, at scale k, measures them; the box is logical, rounded out.
+// wide, else the whole box of the wider. font, at scale s, measures them; the box is logical, rounded out
+// by the rule (every window pixel inked lies in the box's mapped rectangle).
 SurfaceRect HudChangeBox(int line, const Font& font, const char* from, int fromLength, const char* to, int toLength,
-                         int k = 1);
+                         ScreenScale s = ScreenScaleOne);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/screen/window_internal.h"
-#include "platform/screen/present_shm_internal.h"
 #include "platform/test_doors_internal.h"
 
 void ClockUseVirtual(std::uint32_t start) {
@@ -24,11 +23,15 @@ void ClockAdvance(std::uint32_t milliseconds) {
 
 void ScreenSetPresentHook(void (*hook)(const Surface& frame)) { testDoors.presentHook = hook; }
 
-void ScreenUseSharedImage(std::int32_t mode) { testDoors.sharedImage = mode; }
+void WindowMakeAtSize(std::int32_t width, std::int32_t height) {
+  testDoors.windowWidth = width;
+  testDoors.windowHeight = height;
+}
 
-bool ScreenSharedImageInUse() { return PresentShmInUse(); }
-
-void ScreenForceComposeScale(std::int32_t k) { testDoors.composeScale = k >= 1 && k <= 3 ? k : 0; }
+bool WindowResize(std::int32_t width, std::int32_t height) {
+  if (!WindowIsOpen() || width <= 0 || height <= 0) return false;
+  return WindowSetSizeInPixels(width, height);
+}
 
 void ScreenSetTouchedFilter(int (*filter)(SurfaceRect* rects, int count, int capacity)) {
   testDoors.touchedFilter = filter;

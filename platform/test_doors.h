@@ -16,15 +16,11 @@ void ClockAdvance(std::uint32_t milliseconds);
 
 // Called with every presented frame, window or not. Null removes it.
 void ScreenSetPresentHook(void (*hook)(const Surface& frame));
-// From now on ScreenComposeScale answers k (1..3) whatever the window's size; 0 lets the window choose.
-void ScreenForceComposeScale(std::int32_t k);
-
-// From the next window on, the window surface's own shared image on X11 (no round trip a present):
-// 0 when it can be had, 1 never (SDL's surface, which waits for the server), 2 asked for with a memory
-// segment the server refuses (the attach's error is caught and SDL's surface is used).
-void ScreenUseSharedImage(std::int32_t mode);
-// Whether the open window's frames go through that image.
-bool ScreenSharedImageInUse();
+// From the next window on, windows are made width x height, as if that were the desktop's size (and
+// --window's); 0, 0 gives the choice back.
+void WindowMakeAtSize(std::int32_t width, std::int32_t height);
+// Asks the open window for a new size, as a player's resize does (its events come with the next pump).
+bool WindowResize(std::int32_t width, std::int32_t height);
 
 // Sees, and may change, the rectangles of every present before they are sent (clipped to the screen):
 // returns how many to send, at most capacity. Tests put faults in what reaches the window this way.

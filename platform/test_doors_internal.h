@@ -19,9 +19,8 @@ struct TestDoors {
   std::int32_t messageBoxAtOnce;  // flag: every box returns at once, as if the player had closed it
   std::int32_t failConversions;    // flag: every BitmapCopyTo fails as when memory runs out
   GstElement* (*makeMusicSink)();  // the audio sink of a new playbin; null leaves playbin's own choice
-  std::int32_t composeScale;       // 1..3: the compose scale whatever the window; 0 leaves it to the window
-  std::int32_t sharedImage;        // the window surface's own shared image: 0 when it can be had, 1 never,
-                                   // 2 asked for with a segment the server refuses
+  std::int32_t windowWidth;        // both above 0: the size the next window is made at, as if the desktop's
+  std::int32_t windowHeight;
 };
 
 extern TestDoors testDoors;

@@ -118,8 +118,8 @@ std::string MessageBoxGlyphs(const std::string& line) {
 
 MessageBoxScale MessageBoxScaleFor(int desktopWidth, int desktopHeight) {
   Letterbox box{};
-  if (!LetterboxFor(desktopWidth, desktopHeight, box) || box.scaleNumber < box.scaleUnit) return MessageBoxScale{1, 1};
-  return MessageBoxScale{box.scaleNumber, box.scaleUnit};
+  if (!LetterboxFor(desktopWidth, desktopHeight, box) || box.scale.number < box.scale.unit) return MessageBoxScale{1, 1};
+  return MessageBoxScale{box.scale.number, box.scale.unit};
 }
 
 int MessageBoxScaled(int oneX, MessageBoxScale scale) {

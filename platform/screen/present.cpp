@@ -1,6 +1,8 @@
+// The window's own surface, the one way a frame is shown: SDL keeps it in memory of its own (on X11 an
+// image shared with the server), the back buffer is a view over its picture area, and a present sends
+// the changed rectangles mapped to window pixels by the letterbox's rule.
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window_internal.h"
@@ -8,91 +10,155 @@
 
 namespace {
 
-PresentWay way = PresentWay::None;
-bool wholeRequested = false;
+constexpr int RectCapacity = 128;  // a frame's rectangles: at most 100 cells, two marks, four numbers, the zoom
 
-// Drivers whose window surface is memory of their own (X11: shared memory with the server). Elsewhere
-// (SDL 2's native Wayland) the library would make the surface out of a GL renderer, no gain over ours.
-bool DriverOwnsItsSurface() {
-  const VideoDriver driver = WindowVideoDriver();
-  return driver == VideoDriver::X11 || driver == VideoDriver::Dummy || driver == VideoDriver::Offscreen;
+struct PresentState {
+  SDL_Window* window;
+  SDL_Surface* surface;  // the window's surface as had last
+  Letterbox box;
+  bool shows;        // box holds a picture
+  bool stale;        // the window changed size: surface is not to be written or sent until had again
+  bool resizeTaken;  // the screen still has to hear of the resize
+  bool whole;
+  SDL_Rect rects[RectCapacity];
+};
+
+PresentState state{};
+
+// The 0x00RRGGBB layout our frames have, 32 bits a pixel, written directly.
+bool Writable(const SDL_Surface* surface) {
+  return surface != nullptr && SDL_MUSTLOCK(surface) == 0 &&
+         (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+// Has the window's surface again (the old one is freed by the library) and measures its letterbox.
+bool Take() {
+  SDL_Surface* surface = SDL_GetWindowSurface(state.window);
+  state.stale = false;
+  if (!Writable(surface)) {
+    // A window made larger than the memory for its pixels: said, and nothing is drawn until it is resized.
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(state.window, &width, &height);
+    std::fprintf(stderr, "tessaly: the window's pixels at %d x %d cannot be had (%s); it shows nothing at that size\n",
+                 width, height, surface == nullptr ? SDL_GetError() : "an unknown pixel format");
+    state.surface = nullptr;
+    state.shows = false;
+    return false;
+  }
+  state.surface = surface;
+  state.shows = LetterboxFor(surface->w, surface->h, state.box);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  state.whole = true;
+  return true;
+}
+
+SDL_Rect WindowRectOf(const SurfaceRect& r) {
+  const Letterbox& b = state.box;
+  const int left = static_cast<int>(ScreenScaleEdge(b.scale, std::clamp(r.left, 0, ScreenWidth)));
+  const int top = static_cast<int>(ScreenScaleEdge(b.scale, std::clamp(r.top, 0, ScreenHeight)));
+  const int right = static_cast<int>(ScreenScaleEdge(b.scale, std::clamp(r.right, 0, ScreenWidth)));
+  const int bottom = static_cast<int>(ScreenScaleEdge(b.scale, std::clamp(r.bottom, 0, ScreenHeight)));
+  return SDL_Rect{b.picture.left + left, b.picture.top + top, right - left, bottom - top};
 }
 
 }  // namespace
 
 bool PresentStart(SDL_Window* window) {
   PresentStop();
-  const char* asked = std::getenv("TESSALY_PRESENT");
-  const bool askedRenderer = asked != nullptr && std::strcmp(asked, "renderer") == 0;
-  const bool askedSurface = asked != nullptr && std::strcmp(asked, "surface") == 0;
-  if (asked != nullptr && !askedRenderer && !askedSurface) {
-    std::fprintf(stderr, "tessaly: TESSALY_PRESENT=%s is neither \"surface\" nor \"renderer\"; choosing myself\n",
-                 asked);
+  // Drivers whose window surface is memory of their own (X11: shared memory with the server): asked before
+  // the surface is made, or the library quietly builds it out of a GL renderer. Elsewhere (SDL 2's native
+  // Wayland) the library has no surface but one made of a renderer, which it then makes.
+  const VideoDriver driver = WindowVideoDriver();
+  if (driver == VideoDriver::X11 || driver == VideoDriver::Dummy || driver == VideoDriver::Offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);  // over the environment too
   }
-  if (!askedRenderer && (askedSurface || DriverOwnsItsSurface()) && PresentSurfaceStart(window)) {
-    way = PresentWay::WindowSurface;
-    VerboseSay("presenting through the window surface (%s), changed rectangles only", SDL_GetCurrentVideoDriver());
-  } else if (PresentRendererStart(window)) {
-    way = PresentWay::Renderer;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(SDL_GetRenderer(window), &info);
-    VerboseSay("presenting through the %s renderer", info.name != nullptr ? info.name : "?");
-  } else {
+  state.window = window;
+  if (!Take()) {
+    state = PresentState{};
     return false;
   }
-  wholeRequested = true;
+  SDL_UpdateWindowSurface(window);
+  VerboseSay("presenting through the window surface (%s), drawn at %d x %d, changed rectangles only",
+             SDL_GetCurrentVideoDriver(), state.box.picture.right - state.box.picture.left,
+             state.box.picture.bottom - state.box.picture.top);
   return true;
 }
 
 void PresentStop() {
   PresentReadBackStop();
-  if (way == PresentWay::WindowSurface) PresentSurfaceStop();
-  if (way == PresentWay::Renderer) PresentRendererStop();
-  way = PresentWay::None;
-  wholeRequested = false;
+  state = PresentState{};
 }
 
-PresentWay PresentWayInUse() { return way; }
+bool PresentStarted() { return state.window != nullptr; }
 
-void PresentRequestWhole() { wholeRequested = true; }
+void PresentRequestWhole() { state.whole = true; }
+
+void PresentResized() {
+  if (state.window == nullptr) return;
+  state.stale = true;
+  state.resizeTaken = true;
+  state.whole = true;
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(state.window, &width, &height);
+  state.shows = LetterboxFor(width, height, state.box);
+}
+
+bool PresentTakeResize() {
+  const bool resized = state.resizeTaken;
+  state.resizeTaken = false;
+  return resized;
+}
 
 bool PresentTakeWholeRequest() {
-  const bool whole = wholeRequested;
-  wholeRequested = false;
+  const bool whole = state.whole;
+  state.whole = false;
   return whole;
 }
 
-void PresentResized() {
-  if (way == PresentWay::WindowSurface) PresentSurfaceResized();
-  if (way == PresentWay::Renderer) PresentRendererResized();
-}
-
-Surface* PresentLendBackBuffer(int width, int height) {
-  return way == PresentWay::WindowSurface ? PresentSurfaceLend(width, height) : nullptr;
-}
-
-void PresentForgetBackBuffer(const Surface* frame) {
-  if (way == PresentWay::WindowSurface) PresentSurfaceForget(frame);
+Surface* PresentBackBuffer(ScreenScale& scale) {
+  if (state.window == nullptr) return nullptr;
+  if (state.stale && !Take()) return nullptr;
+  if (state.surface == nullptr || !state.shows) return nullptr;
+  const WindowRect& p = state.box.picture;
+  auto* pixels = static_cast<std::uint8_t*>(state.surface->pixels) +
+                 static_cast<std::ptrdiff_t>(p.top) * state.surface->pitch + static_cast<std::ptrdiff_t>(p.left) * 4;
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p.right - p.left, p.bottom - p.top, 32,
+                                                         state.surface->pitch, state.surface->format->format);
+  if (view == nullptr) return nullptr;
+  Surface* frame = new Surface(view);
+  SDL_FreeSurface(view);  // the frame holds the one reference left
+  scale = state.box.scale;
+  return frame;
 }
 
 void PresentToLogical(std::int32_t& x, std::int32_t& y) {
-  if (way == PresentWay::WindowSurface) PresentSurfaceToLogical(x, y);
-  if (way == PresentWay::Renderer) PresentRendererToLogical(x, y);
+  if (state.window != nullptr) LetterboxToLogical(state.box, x, y);
+}
+
+bool PresentLetterbox(Letterbox& box) {
+  if (state.window == nullptr || !state.shows) return false;
+  box = state.box;
+  return true;
 }
 
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
-  if (way == PresentWay::WindowSurface) PresentSurfaceShow(frame, changed, count, whole);
-  if (way == PresentWay::Renderer) PresentRendererShow(frame, changed, count, whole);
-}
-
-void PresentShowInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context) {
-  if (way == PresentWay::WindowSurface) return PresentSurfaceShowInBands(frame, changed, draw, context);
-  draw(context, changed.top, changed.bottom);
-  PresentShow(frame, &changed, 1, false);
+  // The frame is the surface's own picture area; another (a test's) is not ours to send.
+  if (state.window == nullptr || state.stale || state.surface == nullptr || !state.shows || !frame.HasPixels()) return;
+  const WindowRect& p = state.box.picture;
+  if (frame.Width() != p.right - p.left || frame.Height() != p.bottom - p.top) return;
+  if (whole) {
+    SDL_UpdateWindowSurface(state.window);
+    return;
+  }
+  int n = 0;
+  for (int i = 0; i < count && n < RectCapacity; ++i) {
+    const SDL_Rect r = WindowRectOf(changed[i]);
+    if (r.w > 0 && r.h > 0) state.rects[n++] = r;
+  }
+  if (n > 0) SDL_UpdateWindowSurfaceRects(state.window, state.rects, n);
 }
 
 bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
-  if (way == PresentWay::WindowSurface) return PresentSurfaceCompareShown(expected, mismatch);
-  if (way == PresentWay::Renderer) return PresentRendererCompareShown(expected, mismatch);
-  return false;
+  if (state.window == nullptr || state.stale || !state.shows) return false;
+  return PresentReadBackAndCompare(state.window, state.box, expected, mismatch);
 }

@@ -1,45 +1,43 @@
-// The visible screen: a frame of the 1024 x 768 screen at a compose scale k (k times as wide and high) is
-// shown in one step, no wait for the vertical blank. Only the rectangles the drawing says it touched reach
-// the window: a 1x frame scaled by the nearest pixel, one at a larger k filtered smoothly. After an expose,
-// a resize, a focus return or a map the whole frame and its bars do.
+// The visible screen: the 1024 x 768 logical screen drawn at the window's own resolution, straight into
+// the window's surface, letterboxed by one rule (game/screen_scale.h). A present sends only the
+// rectangles the drawing says it touched (logical, mapped by the rule), in one step, no wait for the
+// vertical blank; after an expose, a focus return or a map the whole window does. A resized window is
+// drawn again for its new size: the screen says so once (ScreenTakeResize).
 #pragma once
 
+#include "game/screen_scale.h"
 #include "platform/screen/surface.h"
 
-// The back buffer for frames at compose scale k, black: where the window shows the frame as it is
-// (1024 x 768 on a window of that size), the very pixels the display server reads, so a present copies
-// nothing; else a surface of its own. Freed only with ScreenFreeBackBuffer.
-Surface* ScreenMakeBackBuffer(int k);
+// The back buffer: with a window, a view over the picture area of the window's own surface (what the
+// display server is sent from), its scale in `scale`; null when the window is too small to show a
+// picture or has no surface. Without a window, a black surface of its own at `scale` (1 when not given
+// otherwise). Freed only with ScreenFreeBackBuffer, and before the next is made.
+Surface* ScreenMakeBackBuffer(ScreenScale& scale);
 void ScreenFreeBackBuffer(Surface* frame);
-// Shows frame (1024 k x 768 k) in the window, when one is open.
+// True once after the window changed size: the back buffer is to be made again (and the pictures
+// resampled when the scale changed) and the frame drawn whole. Until then nothing is sent.
+bool ScreenTakeResize();
+// The letterbox scale for a window of width x height pixels (what the window will show at that size);
+// 1 for one too small to show a picture.
+ScreenScale ScreenScaleFor(int width, int height);
+// Shows frame (the back buffer), whole.
 void ScreenPresent(const Surface& frame);
-// The same when the drawing since the last present touched only the touched rectangles (logical, whatever
-// k); none: nothing is sent (the present hook still sees the frame).
+// The same when the drawing since the last present touched only the touched rectangles (logical); none:
+// nothing is sent (the present hook still sees the frame).
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count);
-// Draws frame's one changed rectangle (logical) a band of rows at a time, and where the frame is filtered
-// into the window's own surface, filters each band's window rows while the band is still in the
-// processor's cache: draw(context, top, bottom) draws the logical rows [top, bottom) of changed. What
-// is shown, and that it is one present, are as ScreenPresentTouched(frame, &changed, 1) after drawing
-// all of changed.
-using ScreenBandDraw = void (*)(void* context, int top, int bottom);
-void ScreenPresentDrawnInBands(const Surface& frame, const SurfaceRect& changed, ScreenBandDraw draw, void* context);
 // Takes what the system holds for the window (input waits in the queue) and, only when the window lost
-// what it showed (an expose, a resize, a return from a minimise), shows the whole frame again. For a
-// screen that stands still while the game reads no input.
+// what it showed (an expose, a return from a minimise), sends the whole frame again. For a screen that
+// stands still while the game reads no input; a resize is left to ScreenTakeResize.
 void ScreenRepaintExposed(const Surface& frame);
-// The compose scale k for the open window's letterbox scale (game/compose_scale.h); 1 without a window.
-int ScreenComposeScale();
-// The same for a window of width x height pixels; 1 for one too small to show the picture.
-int ScreenComposeScaleFor(int width, int height);
 
 // The check mode's look at the window: what the display server holds for it, window pixel by window
-// pixel, against expected (the frame at its k) scaled by the letterbox and its black bars: at 1x by the
-// nearest pixel, at a larger k through the present's filter.
+// pixel, against expected (the whole composition at the window's resolution) in its box, the bars black.
 struct ScreenMismatch {
   int count;  // window pixels that differ
   int windowX, windowY;
-  int logicalX, logicalY;  // the logical pixel the first one should show; -1 on a bar
+  int logicalX, logicalY;  // the logical pixel the first one shows by the click rule; -1 on a bar
   std::uint32_t shown, expected;
 };
-// False when there is no window that can be read back (no X11 window); the mismatch is then untouched.
+// False when there is no window that can be read back (no X11 window, a resize not yet followed); the
+// mismatch is then untouched.
 bool ScreenCompareShown(const Surface& expected, ScreenMismatch& mismatch);

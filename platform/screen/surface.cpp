@@ -27,22 +27,8 @@ Surface::Surface(SDL_Surface* lent)
   if (native != nullptr) ++native->refcount;  // the destructor's free gives back only this reference
 }
 
-bool Surface::TakeOwnPixels() {
-  if (native == nullptr) return false;
-  SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SurfaceFormat);
-  const Surface& lent = *this;  // read only: the frame does not change
-  for (int y = 0; own != nullptr && y < height; ++y) {
-    std::memcpy(static_cast<Uint8*>(own->pixels) + static_cast<std::ptrdiff_t>(y) * own->pitch, lent.Row(y),
-                static_cast<std::size_t>(width) * 4);
-  }
-  SDL_FreeSurface(native);
-  native = own;
-  if (native == nullptr) width = height = 0;
-  return native != nullptr;
-}
-
 Surface::~Surface() {
-  delete scaled;
+  for (Surface* copy : scaled) delete copy;
   SDL_FreeSurface(native);
 }
 
@@ -198,9 +184,12 @@ bool SurfaceBlitScaledRows(Surface& target, SurfaceRect destination, const Surfa
 }
 
 bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) {
-  delete scaled;
-  scaled = nullptr;
-  if (!HasPixels() || !SurfaceRectInside(sourceRect, width, height)) return false;
+  if (Prepared(sourceRect, scaledWidth, scaledHeight) != nullptr) return true;
+  int slot = 0;
+  while (slot < SurfacePreparedCount && scaled[slot] != nullptr && scaledVersion[slot] == version) ++slot;
+  if (slot == SurfacePreparedCount || !HasPixels() || !SurfaceRectInside(sourceRect, width, height)) return false;
+  delete scaled[slot];
+  scaled[slot] = nullptr;
   Surface* copy = new Surface(scaledWidth, scaledHeight, keyed);
   if (!copy->HasPixels()) {
     delete copy;
@@ -212,9 +201,9 @@ bool Surface::PrepareScaled(SurfaceRect sourceRect, int scaledWidth, int scaledH
     delete copy;
     return false;
   }
-  scaled = copy;
-  scaledSource = sourceRect;
-  scaledVersion = version;
+  scaled[slot] = copy;
+  scaledSource[slot] = sourceRect;
+  scaledVersion[slot] = version;
   return true;
 }
 
@@ -315,15 +304,18 @@ void Surface::CopyRunsTo(Surface& target, int x, int y, int firstRow, int lastRo
 }
 
 const Surface* Surface::Prepared(SurfaceRect sourceRect, int scaledWidth, int scaledHeight) const {
-  if (scaled == nullptr || scaledVersion != version || scaled->width != scaledWidth || scaled->height != scaledHeight) {
-    return nullptr;
+  for (int slot = 0; slot < SurfacePreparedCount; ++slot) {
+    const Surface* copy = scaled[slot];
+    if (copy == nullptr || scaledVersion[slot] != version || copy->width != scaledWidth || copy->height != scaledHeight) {
+      continue;
+    }
+    const SurfaceRect& r = scaledSource[slot];
+    if (r.left == sourceRect.left && r.top == sourceRect.top && r.right == sourceRect.right &&
+        r.bottom == sourceRect.bottom) {
+      return copy;
+    }
   }
-  const SurfaceRect& r = scaledSource;
-  if (r.left != sourceRect.left || r.top != sourceRect.top || r.right != sourceRect.right ||
-      r.bottom != sourceRect.bottom) {
-    return nullptr;
-  }
-  return scaled;
+  return nullptr;
 }
 
 bool SurfaceBlitAt(Surface& target, int x, int y, const Surface& source, SurfaceRect sourceRect) {

@@ -45,7 +45,8 @@ class Surface {
   std::int32_t IsAccessOpen() const { return accessOpen; }
 
   // Start-up: keeps sourceRect scaled to width x height, with its opaque runs per row, so that a blit of
-  // exactly that scaling copies runs (the still board's gems). Left unused once the pixels change.
+  // exactly that scaling copies runs (the still board's gems: a cell is one of at most
+  // SurfacePreparedCount sizes at any scale). Left unused once the pixels change; none kept when full.
   bool PrepareScaled(SurfaceRect sourceRect, int width, int height);
   // The prepared copy, when it matches this scaling and the pixels have not changed since; else null.
   const Surface* Prepared(SurfaceRect sourceRect, int width, int height) const;
@@ -58,11 +59,9 @@ class Surface {
   std::uint32_t Version() const { return version; }
 
   SDL_Surface* Native() const { return native; }  // platform/ only
-  // platform/ only: a surface over pixels the present lends (the window's own image), unkeyed; the
-  // present takes them back through TakeOwnPixels before they go.
+  // platform/ only: a surface over pixels the present lends (the window's own), unkeyed; deleted
+  // before they go.
   explicit Surface(SDL_Surface* lent);
-  // platform/ only: the pixels become a copy of their own; false (and no pixels) when none can be had.
-  bool TakeOwnPixels();
 
  private:
   friend bool SurfaceBlitScaledRows(Surface& target, struct SurfaceRect destination, const Surface& source,
@@ -83,9 +82,11 @@ class Surface {
   std::int32_t keyed;
   std::int32_t accessOpen = 0;
   std::uint32_t version = 0;  // counts writable accesses
-  Surface* scaled = nullptr;
-  SurfaceRect scaledSource{0, 0, 0, 0};
-  std::uint32_t scaledVersion = 0;
+  // The cells' widths and heights each take one of two values at a scale that is not whole.
+  static constexpr int SurfacePreparedCount = 4;
+  Surface* scaled[SurfacePreparedCount] = {};
+  SurfaceRect scaledSource[SurfacePreparedCount] = {};
+  std::uint32_t scaledVersion[SurfacePreparedCount] = {};
   std::unique_ptr<std::uint16_t[]> runs;    // start, end of each run of pixels that are not the key
   std::unique_ptr<std::int32_t[]> rowRuns;  // first run of each row, and the end
   std::uint32_t runsVersion = 0;            // the version the runs were found at

@@ -105,13 +105,19 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
     return nullptr;
   }
   // No point size gives every cell height exactly (Liberation Mono: none gives 60, 53 pt gives
-  // ascent 45 + descent 15): take the largest whose ascent plus descent fits.
-  int pointSize = cellHeight;  // the size last set
-  for (int size = cellHeight; size > 1; --size) {
-    pointSize = size;
+  // ascent 45 + descent 15): take the one whose ascent plus descent comes closest, the smaller on a tie.
+  int best = cellHeight, bestMiss = -1;
+  for (int size = cellHeight; size >= 1; --size) {
     TTF_SetFontSize(ttf, size);
-    if (TTF_FontAscent(ttf) - TTF_FontDescent(ttf) <= cellHeight) break;
+    const int cell = TTF_FontAscent(ttf) - TTF_FontDescent(ttf);
+    const int miss = cell > cellHeight ? cell - cellHeight : cellHeight - cell;
+    if (bestMiss < 0 || miss <= bestMiss) {
+      best = size;
+      bestMiss = miss;
+    }
+    if (cell < cellHeight - bestMiss) break;  // smaller sizes only miss by more
   }
+  TTF_SetFontSize(ttf, best);
   Font* font = new Font{};
   font->ascent = TTF_FontAscent(ttf);
   const char* family = TTF_FontFaceFamilyName(ttf);
@@ -139,7 +145,7 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
     KeepInk(surface, glyph);
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
-    TTF_SetFontSize(ttf, pointSize);
+    TTF_SetFontSize(ttf, best);
   }
   TTF_CloseFont(ttf);
   TTF_Quit();

@@ -16,7 +16,7 @@ class Font;
 inline constexpr const char* FontGameFace = "Courier New";
 
 // Heaviest match for face at the weight (100..900, 400 regular, 900 heavy), sized so that ascent plus
-// descent is at most cellHeight pixels. Null when no font at all can be found or read.
+// descent comes closest to cellHeight pixels (the smaller on a tie). Null when no font at all can be found or read.
 Font* FontCreate(const char* face, int cellHeight, std::int32_t weight);
 void FontDelete(Font* font);
 

@@ -12,6 +12,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/fatal_lines.h"
 #include "platform/system/process_internal.h"
+#include "platform/test_doors_internal.h"
 #include "platform/system/verbose.h"
 
 namespace {
@@ -82,13 +83,12 @@ std::uint32_t KeyCode(SDL_Keycode key) {
 // Whatever the window showed may be gone or the wrong size: the next present shows all of it.
 void RequestWholeAfter(Uint8 windowEvent) {
   switch (windowEvent) {
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // the library has let the window's surface go: had again at the new size
       PresentResized();  // a click queued behind this event is mapped with the new letterbox
       PresentRequestWhole();
       break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -175,6 +175,9 @@ void SetIcon(SDL_Window* window, const char* file) {
 // window manager to act on the state. The window of --window is the player's to resize, maximise or make
 // full screen: the present letterboxes into whatever size it is given.
 SDL_Rect PlannedPlace(std::int32_t windowed) {
+  if (testDoors.windowWidth > 0 && testDoors.windowHeight > 0) {
+    return SDL_Rect{0, 0, testDoors.windowWidth, testDoors.windowHeight};
+  }
   if (windowed != 0) return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
   SDL_Rect place{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &place) != 0 || place.w <= 0 || place.h <= 0) {
@@ -233,7 +236,9 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   }
   displayReached = 1;
   const SDL_Rect place = PlannedPlace(windowed);
-  const Uint32 flags = windowed != 0 ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A test's desktop size is a window of that size: the dummy driver's desktop is 1024 x 768 alone.
+  const bool testSize = testDoors.windowWidth > 0 && testDoors.windowHeight > 0;
+  const Uint32 flags = windowed != 0 || testSize ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
   state.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
   if (state.window != nullptr) {
@@ -277,16 +282,10 @@ bool WindowSizeInPixels(int& width, int& height) {
   return true;
 }
 
-const char* WindowPresentWay() {
-  switch (PresentWayInUse()) {
-    case PresentWay::WindowSurface:
-      return "surface";
-    case PresentWay::Renderer:
-      return "renderer";
-    case PresentWay::None:
-      break;
-  }
-  return "none";
+bool WindowSetSizeInPixels(int width, int height) {
+  if (state.window == nullptr) return false;
+  SDL_SetWindowSize(state.window, width, height);
+  return true;
 }
 
 WindowRect WindowClientRect() {

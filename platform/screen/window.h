@@ -1,6 +1,6 @@
 // The window and its input queue over SDL: one borderless window over the desktop (or a 1024 x 768 one)
-// shows the 1024 x 768 logical screen, letterboxed with nearest scaling; input comes back in those logical
-// coordinates, and the game's timers are made in the pump from the clock.
+// shows the 1024 x 768 logical screen, letterboxed at the window's own resolution; input comes back in
+// those logical coordinates, and the game's timers are made in the pump from the clock.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +54,6 @@ bool WindowPlannedSize(std::int32_t windowed, int& width, int& height);
 // Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
 void WindowClose();
 bool WindowIsOpen();
-// How frames reach the window: "surface" (the window's own), "renderer", or "none" while closed.
-const char* WindowPresentWay();
 
 // The logical screen in window coordinates (0, 0, 1024, 768), and where it lies on the desktop in the
 // same units; both empty while no window is open.

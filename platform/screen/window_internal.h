@@ -22,3 +22,5 @@ enum class VideoDriver { Absent, X11, Dummy, Offscreen, Other };  // no "None": 
 VideoDriver WindowVideoDriver();
 // The open window's size in pixels; false without a window.
 bool WindowSizeInPixels(int& width, int& height);
+// Asks the window for a size in pixels; false without a window.
+bool WindowSetSizeInPixels(int width, int height);

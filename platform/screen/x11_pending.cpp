@@ -1,6 +1,5 @@
 #include <cstdint>
 
-#include "platform/screen/present_shm_internal.h"
 #include "platform/screen/x11_pending_internal.h"
 #include "platform/screen/x11_window_internal.h"
 #include "platform/system/clock.h"
@@ -28,8 +27,8 @@ bool X11PendingWantsPump() {
   if (display == nullptr || ClockTicks() - lastPump >= X11PumpAtLeastEvery) return true;  // unsigned: wraps
   // Events Xlib already holds (read while a present waited for its reply) count, and what the socket
   // holds is read once, without blocking; a lost connection ends the game through Xlib's handler, as
-  // SDL's pump would. The present's own completions are not the window's events.
-  return XEventsQueued(display, QueuedAfterReading) > 0 && PresentShmOtherEventsQueued(display);
+  // SDL's pump would.
+  return XEventsQueued(display, QueuedAfterReading) > 0;
 }
 
 void X11PendingPumped() { lastPump = ClockTicks(); }

@@ -1,5 +1,5 @@
 // platform/ only: SDL's own X11 connection and window, for the parts that speak to the X server
-// themselves (the shared image, the read-back, the pending-input check).
+// themselves (the read-back, the pending-input check).
 #pragma once
 
 #include <SDL.h>

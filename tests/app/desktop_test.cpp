@@ -37,13 +37,14 @@ struct Shown {
   DesktopClient::Place place;
   Letterbox box;
 
+  // The window pixel at the logical pixel's middle, between its two mapped edges.
   int X(int logicalX) const {
     return place.x + box.picture.left +
-           static_cast<int>((2u * static_cast<std::uint64_t>(logicalX) + 1u) * box.scaleNumber / (2u * box.scaleUnit));
+           static_cast<int>((ScreenScaleEdge(box.scale, logicalX) + ScreenScaleEdge(box.scale, logicalX + 1)) / 2);
   }
   int Y(int logicalY) const {
     return place.y + box.picture.top +
-           static_cast<int>((2u * static_cast<std::uint64_t>(logicalY) + 1u) * box.scaleNumber / (2u * box.scaleUnit));
+           static_cast<int>((ScreenScaleEdge(box.scale, logicalY) + ScreenScaleEdge(box.scale, logicalY + 1)) / 2);
   }
 };
 
@@ -259,7 +260,7 @@ TEST_P(WindowOption, MaximisedAndFullScreenLetterboxAndClicksLandOnTheCellShown)
     int markX = 0, markY = 0;
     EXPECT_TRUE(WaitFor([&] { return MarkMiddle(TakeScreenshot(server.display), markX, markY); }, 5s))
         << step.name << ": no mark after the click";
-    const int tolerance = static_cast<int>(2 * shown.box.scaleNumber / shown.box.scaleUnit) + 1;
+    const int tolerance = static_cast<int>(2 * shown.box.scale.number / shown.box.scale.unit) + 1;
     EXPECT_NEAR(markX, x, tolerance) << step.name << ": the mark stands around another column";
     EXPECT_NEAR(markY, y, tolerance) << step.name << ": the mark stands around another row";
     Capture("DISPLAY=" + server.display + " xdotool click 3 2>&1");  // lets go of the cell

@@ -355,6 +355,43 @@ TEST(WindowOption, PlaysInA1024By768Window) {
   EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
 }
 
+// A window made wider than 8192 pixels (one across three screens) shows its picture in its middle, drawn
+// at the window's scale: 9000 x 1000 holds a 1333 x 1000 picture from column 3833.
+TEST(WindowOption, AWindowWiderThan8192ShowsItsPicture) {
+  XServer server("9200x1100x24");
+  ASSERT_FALSE(server.display.empty());
+  PlayFolder folder{play::SavePictures};
+  GameProcess game;
+  game.Start(TESSALY_EXECUTABLE, {"--window"}, folder.Path(), [&] {
+    folder.SetGameEnvironment();
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_VIDEODRIVER");
+  });
+  ASSERT_TRUE(CloseIntroduction(server.display));
+  std::string window;
+  for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    window = GameWindow(server.display);
+  }
+  ASSERT_FALSE(window.empty()) << "no game window";
+  Capture("DISPLAY=" + server.display + " xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window +
+          " 9000 1000");
+  int shown = 0, outside = 0;
+  for (int attempt = 0; attempt < 50 && shown < 1000; ++attempt) {
+    std::this_thread::sleep_for(200ms);
+    const Screenshot shot = TakeScreenshot(server.display);
+    if (shot.width != 9200) continue;
+    shown = outside = 0;
+    for (int x = 0; x < 9000; ++x) {
+      const bool lit = shot.At(x, 500) != 0;
+      (x >= 3833 && x < 5166 ? shown : outside) += lit ? 1 : 0;
+    }
+  }
+  EXPECT_GE(shown, 1000) << "the picture's row shows black";
+  EXPECT_EQ(outside, 0) << "the bars are not black";
+}
+
 // A display that cannot take the game's window (an 8-bit screen): the game says what the display refused,
 // not that there is none, and ends with status 1.
 TEST(EightBitScreen, TheGameSaysWhyTheDisplayRefusedItsWindow) {

@@ -1,7 +1,7 @@
 // Whole games under an X server of the test's own, in the check mode: after every present the window is
-// read back from the server and compared with the whole composition scaled by the letterbox, while the
-// frames go out as the game sends them (only the rectangles that changed). Run once for each way of
-// presenting and on two desktops; and shown to fail when a fault is put in what reaches the window.
+// read back from the server and compared with the whole composition at the window's resolution in its
+// letterbox, while the frames go out as the game sends them (only the rectangles that changed). Run on
+// three desktops, and shown to fail when a fault is put in what reaches the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +101,7 @@ struct Run {
 const Run Runs[] = {
     {"own_size", "1024x768x24", NoFault, false},
     {"wider_1920x1080", "1920x1080x24", NoFault, false},
+    {"wider_2560x1440", "2560x1440x24", NoFault, false},
     {"hud_box_too_narrow", "1280x1024x24", HudTooNarrow, true},
     {"a_tile_never_sent", "1280x1024x24", TileNeverSent, true},
     {"a_vanish_cell_left_out", "1280x1024x24", VanishCellLeftOut, true},
@@ -144,7 +145,7 @@ TEST_P(ScreenCheck, WhatTheWindowShowsIsTheWholeComposition) {
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) patterned.Row(y)[x] = static_cast<std::uint32_t>(x * 0x0301 + y * 0x050700);
   ASSERT_TRUE(folder.Save(patterned, "res/background"));
-  // 1920 x 1080 composes at 2x: the same pictures twice as large, its frames filtered to the window.
+  // The large set the pictures are made from for the larger desktops.
   play::SaveEnlargedPictures(folder);
   int swappedAt = 0;
   onPresent = [&](int n) {

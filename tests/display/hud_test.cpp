@@ -237,13 +237,18 @@ TEST_P(HudChange, WrittenInsideItsBoxEqualsTheNewNumberWrittenWhole) {
   const ChangeCase& row = GetParam();
   const int line = 3;
   const int fromLength = static_cast<int>(std::strlen(row.from)), toLength = static_cast<int>(std::strlen(row.to));
-  for (int k = 1; k <= 3; ++k) {
-    const std::string where = std::string(row.name) + " at " + std::to_string(k) + "x";
+  // 1x, whole scales, and the scales of 800 x 600, 1366 x 768, 1920 x 1080 and 3840 x 2160.
+  const ScreenScale scales[] = {{1, 1}, {2, 1}, {3, 1}, {800, 1024}, {768, 768}, {1080, 768}, {2160, 768}};
+  for (const ScreenScale s : scales) {
+    const std::string where = std::string(row.name) + " at " + std::to_string(s.number) + "/" + std::to_string(s.unit);
+    // A window pixel or so of a logical pixel's worth of rounding: the ink's bounds are met within it.
+    const int k = static_cast<int>((s.number + s.unit - 1) / s.unit);
+    const auto LayoutAt = [s](int logical, int) { return static_cast<int>(ScreenScaleEdge(s, logical)); };
     HudFont scaled;
-    scaled.SetScale(k);
+    scaled.SetScale(s);
     ASSERT_NE(scaled.font, nullptr);
-    device.Create(k);
-    reference.Create(k);
+    device.Create(s);
+    reference.Create(s);
     const auto write = [&](DisplayDevice& on, const char* text, const SurfaceRect* box) {
       const std::int32_t lines[HudLineCount] = {0, 0, 0, 1};
       HudText hud{};
@@ -263,11 +268,11 @@ TEST_P(HudChange, WrittenInsideItsBoxEqualsTheNewNumberWrittenWhole) {
     SurfaceFill(whole, Paper);
     write(reference, row.to, nullptr);
     const Ink toInk = InkIn(whole, LayoutAt(HudTops[line] - 10, k), LayoutAt(80, k));
-    const SurfaceRect box = HudChangeBox(line, *scaled.font, row.from, fromLength, row.to, toLength, k);
+    const SurfaceRect box = HudChangeBox(line, *scaled.font, row.from, fromLength, row.to, toLength, s);
     const SurfaceRect wholeBox = HudBox(line,
                                         std::max(FontMeasure(*scaled.font, row.from, fromLength),
                                                  FontMeasure(*scaled.font, row.to, toLength)),
-                                        k);
+                                        s);
     // Where the old and the new number differ lies inside the box.
     for (int y = 0; y < whole.Height(); ++y)
       for (int x = 0; x < whole.Width(); ++x) {

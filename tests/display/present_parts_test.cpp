@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display/display_device.h"
 #include "display/frame_check.h"
@@ -16,6 +17,16 @@ std::string Text(const WindowRect& r) {
   std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.left, r.top, r.right, r.bottom);
   return text;
 }
+
+// The logical pixel window column (row) w of the picture shows, found from the edges alone: the one
+// whose edges stand around it.
+int Shown(const Letterbox& box, int w, int offset, int logicalSize) {
+  int x = 0;
+  while (x + 1 < logicalSize && ScreenScaleEdge(box.scale, x + 1) <= w - offset) ++x;
+  return x;
+}
+int ShownX(const Letterbox& box, int w) { return Shown(box, w, box.picture.left, ScreenWidth); }
+int ShownY(const Letterbox& box, int w) { return Shown(box, w, box.picture.top, ScreenHeight); }
 
 std::string Point(int x, int y) {
   char text[32];
@@ -40,12 +51,33 @@ TEST(LetterboxTest, PictureAndSourcesOnEachDesktop) {
     Letterbox box{};
     ASSERT_TRUE(LetterboxFor(c.width, c.height, box)) << c.name;
     EXPECT_EQ(Text(box.picture), c.picture) << c.name;
-    EXPECT_EQ(LetterboxSourceX(box, c.windowX), c.logicalX) << c.name;
-    EXPECT_EQ(LetterboxSourceY(box, c.windowY), c.logicalY) << c.name;
+    EXPECT_EQ(ShownX(box, c.windowX), c.logicalX) << c.name;
+    EXPECT_EQ(ShownY(box, c.windowY), c.logicalY) << c.name;
   }
   Letterbox box{};
   EXPECT_FALSE(LetterboxFor(0, 768, box)) << "an empty window";
-  EXPECT_FALSE(LetterboxFor(LetterboxMaxSide + 1, 768, box)) << "wider than the tables";
+  EXPECT_FALSE(LetterboxFor(1, 1, box)) << "a window too small for a picture";
+}
+
+// Any window shows its picture: wider than three 3840-wide screens, or 16384 square, the picture drawn is
+// bounded (at most 4 window pixels a logical pixel) and stands in the middle.
+TEST(LetterboxTest, EveryWindowSizeHasAPictureOfBoundedSize) {
+  struct Case {
+    const char* name;
+    int width, height;
+    const char* picture;
+  } cases[] = {
+      {"9000 x 1000, wider than 8192", 9000, 1000, "3833,0,5166,1000"},
+      {"11520 x 2160, three screens", 11520, 2160, "4320,0,7200,2160"},
+      {"16384 x 16384: bounded at 4", 16384, 16384, "6144,6656,10240,9728"},
+      {"128 x 96, the smallest", 128, 96, "0,0,128,96"},
+  };
+  for (const Case& c : cases) {
+    Letterbox box{};
+    ASSERT_TRUE(LetterboxFor(c.width, c.height, box)) << c.name;
+    EXPECT_EQ(Text(box.picture), c.picture) << c.name;
+    EXPECT_LE(box.scale.number, 4u * box.scale.unit) << c.name;
+  }
 }
 
 TEST(LetterboxTest, ClicksMapByThePicturesRuleOnBarsToo) {
@@ -79,13 +111,16 @@ TEST(LetterboxTest, EveryPixelOfThePictureClicksWhatItShows) {
   for (const auto& size : sizes) {
     Letterbox box{};
     ASSERT_TRUE(LetterboxFor(size[0], size[1], box));
+    std::vector<int> columns, rows;
+    for (int x = box.picture.left; x < box.picture.right; ++x) columns.push_back(ShownX(box, x));
+    for (int y = box.picture.top; y < box.picture.bottom; ++y) rows.push_back(ShownY(box, y));
     int wrong = 0;
     std::string first;
     for (int y = box.picture.top; y < box.picture.bottom; ++y) {
       for (int x = box.picture.left; x < box.picture.right; ++x) {
         std::int32_t cx = x, cy = y;
         LetterboxToLogical(box, cx, cy);
-        if (cx == LetterboxSourceX(box, x) && cy == LetterboxSourceY(box, y)) continue;
+        if (cx == columns[x - box.picture.left] && cy == rows[y - box.picture.top]) continue;
         if (wrong++ == 0) first = Point(x, y) + " clicks " + Point(cx, cy);
       }
     }

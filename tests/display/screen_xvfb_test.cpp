@@ -34,23 +34,22 @@ class XvfbTest : public ::testing::Test {
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
-    // The suite runs these tests once for each way of presenting; the one asked for is the one in use.
-    if (const char* asked = std::getenv("TESSALY_PRESENT")) {
-      ASSERT_STREQ(WindowPresentWay(), asked);
-    }
   }
   void TearDown() override {
     WindowClose();
   }
 
-  // Presents the pattern as one frame and reads the screen back.
+  // Presents the pattern as one frame (the window's picture, at its own resolution) and reads the
+  // screen back.
+  // The window's first events (its map, its size said again) are taken before the back buffer is made
+  // over the surface they leave.
   Screenshot PresentPatternAndLook(DisplayDevice& device) {
+    PumpFor(200);
     device.Create();
     device.CaptureWindowRects();
-    for (int y = 0; y < 768; ++y) {
-      for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
+    for (int y = 0; y < device.backBuffer->Height(); ++y) {
+      for (int x = 0; x < device.backBuffer->Width(); ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
     }
-    PumpFor(200);
     device.Present();
     PumpFor(200);
     return TakeScreenshot(server.display);
@@ -131,8 +130,8 @@ TEST_F(XvfbTest, InputTheServerSentIsTakenAtTheNextRoundWithoutTimePassing) {
   ClockUseReal();
 }
 
-// A 1280 x 1024 desktop: the logical screen is scaled by 1.25 to 1280 x 960 and centred, 32 rows of bars
-// above and below.
+// A 1280 x 1024 desktop: the logical screen is drawn at 1.25 times, 1280 x 960, and centred, 32 rows of
+// bars above and below.
 class LargerDesktopTest : public XvfbTest {
  protected:
   LargerDesktopTest() : XvfbTest("1280x1024x24") {}
@@ -142,18 +141,17 @@ TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoor
   DisplayDevice device;
   const Screenshot shot = PresentPatternAndLook(device);
   ASSERT_TRUE(shot.width == 1280 && shot.height == 1024) << "no 1280 x 1024 screenshot";
+  ASSERT_EQ(device.backBuffer->Width(), 1280);
+  ASSERT_EQ(device.backBuffer->Height(), 960);
   int differing = 0;
   std::string first;
-  for (int y = 0; y < 768; y += 7) {
-    for (int x = 0; x < 1024; x += 5) {
-      // The middle of the 1.25-pixel square that logical pixel (x, y) becomes.
-      const int shownX = (x * 5 + 2) / 4;
-      const int shownY = 32 + (y * 5 + 2) / 4;
-      if (shot.At(shownX, shownY) == Pattern(x, y)) continue;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      if (shot.At(x, 32 + y) == Pattern(x, y)) continue;
       if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
     }
   }
-  EXPECT_EQ(differing, 0) << "first logical pixel shown wrong: " << first;
+  EXPECT_EQ(differing, 0) << "first pixel of the picture shown wrong: " << first;
   EXPECT_EQ(shot.At(640, 10), 0u) << "bar above";
   EXPECT_EQ(shot.At(640, 1010), 0u) << "bar below";
 
@@ -161,6 +159,25 @@ TEST_F(LargerDesktopTest, ThePictureIsLetterboxedWholeAndClicksComeBackInItsCoor
   const std::string seen = MessagesText(PumpFor(500), {MessageKind::LeftButtonUp, MessageKind::RightButtonUp});
   EXPECT_EQ(seen, "L320,40 R1023,-18") << "(400, 82) shows (320, 40); a click on the bar lies above the screen";
   device.Release();
+}
+
+// The screenshot against frame in picture of a width x height screen: the bars black, the picture the
+// frame pixel for pixel; the first miss, or nothing.
+std::string ShownExactly(const Screenshot& shot, const Surface& frame, int width, int height, const WindowRect& p,
+                         const char* screen) {
+  if (shot.width != width || shot.height != height) return "no " + std::string(screen) + " screenshot";
+  if (frame.Width() != p.right - p.left || frame.Height() != p.bottom - p.top) return "a frame not the picture's size";
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inside = x >= p.left && x < p.right && y >= p.top && y < p.bottom;
+      const std::uint32_t expected = inside ? frame.Pixel(x - p.left, y - p.top) : 0;
+      if (shot.At(x, y) == expected) continue;
+      char text[160];
+      std::snprintf(text, sizeof text, "screen pixel %d,%d is %06X, not %06X", x, y, shot.At(x, y), expected);
+      return text;
+    }
+  }
+  return "";
 }
 
 // The desktops the game meets: its own size, a taller one (bars above and below) and a wider one
@@ -192,43 +209,10 @@ class DesktopTest : public XvfbTest, public ::testing::WithParamInterface<Deskto
  protected:
   DesktopTest() : XvfbTest(GetParam().screen) {}
 
-  // The logical pixel that screen pixel (x, y) of the picture shows: the one under its centre, an exact
-  // tie going to the lower one.
-  static int Source(int offset, int shownSize, int logicalSize) {
-    return static_cast<int>(std::ceil((offset + 0.5) * logicalSize / shownSize)) - 1;
-  }
-
-  // Every screen pixel against the frame: the bars black, the picture scaled. The window surface is
-  // checked pixel for pixel; a GL renderer's rounding at the edges of a scaled pixel is its own, so
-  // there the middle of each scaled pixel is checked.
+  // Every screen pixel against the frame: the bars black, the picture the frame itself, pixel for pixel.
   static std::string Mismatch(const Screenshot& shot, const Surface& frame) {
     const Desktop& d = GetParam();
-    if (shot.width != d.width || shot.height != d.height) return "no " + std::string(d.screen) + " screenshot";
-    const WindowRect& p = d.picture;
-    const int shownWidth = p.right - p.left, shownHeight = p.bottom - p.top;
-    const bool exact = std::strcmp(WindowPresentWay(), "surface") == 0 || shownWidth == ScreenWidth;
-    for (int y = 0; y < d.height; ++y) {
-      for (int x = 0; x < d.width; ++x) {
-        const bool inside = x >= p.left && x < p.right && y >= p.top && y < p.bottom;
-        std::uint32_t expected = 0;
-        if (inside) {
-          const int sx = Source(x - p.left, shownWidth, ScreenWidth), sy = Source(y - p.top, shownHeight, ScreenHeight);
-          if (!exact && (Source(x - p.left - 1, shownWidth, ScreenWidth) != sx ||
-                         Source(x - p.left + 1, shownWidth, ScreenWidth) != sx ||
-                         Source(y - p.top - 1, shownHeight, ScreenHeight) != sy ||
-                         Source(y - p.top + 1, shownHeight, ScreenHeight) != sy)) {
-            continue;  // the edge of a scaled pixel
-          }
-          expected = frame.Pixel(sx, sy);
-        }
-        if (shot.At(x, y) != expected) {
-          char text[160];
-          std::snprintf(text, sizeof text, "screen pixel %d,%d is %06X, not %06X", x, y, shot.At(x, y), expected);
-          return text;
-        }
-      }
-    }
-    return "";
+    return ShownExactly(shot, frame, d.width, d.height, d.picture, d.screen);
   }
 };
 
@@ -237,11 +221,14 @@ TEST_P(DesktopTest, TheFrameASmallChangeAndAnUncoveredWindowAreShownExactly) {
   const Screenshot first = PresentPatternAndLook(device);
   EXPECT_EQ(Mismatch(first, *device.backBuffer), "") << "the first frame";
 
-  // A small area changes, as the time bar's number does in play: the rest stays as it was.
-  for (int y = 600; y < 661; ++y) {
-    for (int x = 180; x < 240; ++x) device.backBuffer->Row(y)[x] = 0x00FF7F;
+  // A small area changes, as the time bar's number does in play, and that logical rectangle alone is
+  // sent: the rest stays as it was.
+  const SurfaceRect box{180, 600, 240, 661};
+  const SurfaceRect at = device.Map(box);
+  for (int y = at.top; y < at.bottom; ++y) {
+    for (int x = at.left; x < at.right; ++x) device.backBuffer->Row(y)[x] = 0x00FF7F;
   }
-  device.Present();
+  device.PresentTouched(&box, 1);
   PumpFor(200);
   EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer), "") << "after a small change";
 
@@ -298,17 +285,13 @@ TEST_P(DesktopTest, ClicksComeBackInLogicalCoordinates) {
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::ValuesIn(Desktops),
                          [](const ::testing::TestParamInfo<Desktop>& row) { return std::string(row.param.name); });
 
-// The large desktops, where the game composes at k and the present filters: the screen shows the k-times
-// frame filtered to the picture, every pixel within FilterTolerance of a bilinear filter worked out here
-// (a window pixel's centre carried into the frame by the ratio of the sizes, the four frame pixels around
-// it weighed by distance, the frame's edge repeated). The tolerance covers the library's 7-bit weights and
-// its 16.16 fixed-point ratio on the pattern's 8-pixel blocks of contrast 64.
+// The large desktops: the frame is drawn at the desktop's own resolution, shown as it is, and so is a small
+// change sent alone.
 struct LargeDesktop {
   const char* name;
   const char* screen;
   int width;
   int height;
-  int k;
   WindowRect picture;
   // Worked out by hand: clicks on the window pixels either side of the corner where cells (2, 0) and
   // (3, 0) meet the row above the board (logical column 489 | 490, row 8 | 9), as x, y of the window, and
@@ -318,126 +301,73 @@ struct LargeDesktop {
 };
 
 const LargeDesktop LargeDesktops[] = {
-    // the pixel under a window pixel's centre; scale 1.40625: 688.5 / s = 489.6, 689.5 / s = 490.3,
-    // 13.5 / s = 9.6, 12.5 / s = 8.9
-    {"wider_1920x1080", "1920x1080x24", 1920, 1080, 2, {240, 0, 1680, 1080}, {{928, 13}, {929, 12}}, " 489,9 490,8"},
+    // edges at round(x s); scale 1.40625: 688.5 / s = 489.6, 689.5 / s = 490.3, 13.5 / s = 9.6, 12.5 / s = 8.9
+    {"wider_1920x1080", "1920x1080x24", 1920, 1080, {240, 0, 1680, 1080}, {{928, 13}, {929, 12}}, " 489,9 490,8"},
     // scale 2.8125: 1377.5 / s = 489.8, 1379.5 / s = 490.5, 26.5 / s = 9.4, 24.5 / s = 8.7
-    {"wider_3840x2160", "3840x2160x24", 3840, 2160, 3, {480, 0, 3360, 2160}, {{1857, 26}, {1859, 24}}, " 489,9 490,8"},
+    {"wider_3840x2160", "3840x2160x24", 3840, 2160, {480, 0, 3360, 2160}, {{1857, 26}, {1859, 24}}, " 489,9 490,8"},
 };
 
 void PrintTo(const LargeDesktop& desktop, std::ostream* out) { *out << desktop.screen; }
-
-constexpr int FilterTolerance = 4;  // measured: at most 2 on either way of presenting
-
-// Smooth shades with blocks: detail a 1x frame could not hold at 3x, and no edge so sharp that a twentieth
-// of a pixel of rounding moves a value far.
-std::uint32_t FramePattern(int x, int y, int width, int height) {
-  const std::uint32_t red = static_cast<std::uint32_t>(x * 255 / (width - 1));
-  const std::uint32_t green = static_cast<std::uint32_t>(y * 255 / (height - 1));
-  const std::uint32_t blue = ((x / 8 + y / 8) % 2 == 0) ? 96 : 160;
-  return red << 16 | green << 8 | blue;
-}
-
-double Bilinear(const Surface& frame, double u, double v, int shift) {
-  const auto channel = [&](int x, int y) {
-    x = std::clamp(x, 0, frame.Width() - 1);
-    y = std::clamp(y, 0, frame.Height() - 1);
-    return static_cast<double>((frame.Pixel(x, y) >> shift) & 255u);
-  };
-  const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-  const double fx = u - x0, fy = v - y0;
-  const double top = channel(x0, y0) * (1 - fx) + channel(x0 + 1, y0) * fx;
-  const double bottom = channel(x0, y0 + 1) * (1 - fx) + channel(x0 + 1, y0 + 1) * fx;
-  return top * (1 - fy) + bottom * fy;
-}
 
 class LargeDesktopTest : public XvfbTest, public ::testing::WithParamInterface<LargeDesktop> {
  protected:
   LargeDesktopTest() : XvfbTest(GetParam().screen) {}
 
-  // Every screen pixel: the bars black, the picture the filtered frame; the first miss and the worst
-  // difference.
-  static std::string Mismatch(const Screenshot& shot, const Surface& frame, int& worst) {
+  static std::string Mismatch(const Screenshot& shot, const Surface& frame) {
     const LargeDesktop& d = GetParam();
-    worst = 0;
-    if (shot.width != d.width || shot.height != d.height) return "no " + std::string(d.screen) + " screenshot";
-    const WindowRect& p = d.picture;
-    const double ratioX = static_cast<double>(frame.Width()) / (p.right - p.left);
-    const double ratioY = static_cast<double>(frame.Height()) / (p.bottom - p.top);
-    std::string first;
-    for (int y = 0; y < d.height; ++y) {
-      for (int x = 0; x < d.width; ++x) {
-        const bool inside = x >= p.left && x < p.right && y >= p.top && y < p.bottom;
-        const std::uint32_t shown = shot.At(x, y);
-        int difference = 0;
-        if (!inside) {
-          difference = shown == 0 ? 0 : 255;
-        } else {
-          const double u = (x - p.left + 0.5) * ratioX - 0.5, v = (y - p.top + 0.5) * ratioY - 0.5;
-          for (int shift = 0; shift < 24; shift += 8) {
-            const double expected = Bilinear(frame, u, v, shift);
-            difference =
-                std::max(difference, static_cast<int>(std::lround(std::abs(((shown >> shift) & 255u) - expected))));
-          }
-        }
-        worst = std::max(worst, difference);
-        if (difference > FilterTolerance && first.empty()) {
-          char text[160];
-          std::snprintf(text, sizeof text, "screen pixel %d,%d is %06X, %d off", x, y, shown, difference);
-          first = text;
-        }
-      }
-    }
-    return first;
+    return ShownExactly(shot, frame, d.width, d.height, d.picture, d.screen);
   }
 
-  // The pattern as a frame at the desktop's compose scale, presented whole, then a small area changed.
+  // The pattern as a frame at the desktop's resolution, presented whole.
   void PresentFrame(DisplayDevice& device) {
-    device.Create(ScreenComposeScale());
+    PumpFor(200);
+    device.Create();
     device.CaptureWindowRects();
     const int width = device.backBuffer->Width(), height = device.backBuffer->Height();
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) device.backBuffer->Row(y)[x] = FramePattern(x, y, width, height);
+      for (int x = 0; x < width; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
     }
-    PumpFor(200);
     device.Present();
     PumpFor(200);
   }
 };
 
-TEST_P(LargeDesktopTest, TheKTimesFrameIsShownFilteredAndSoIsASmallChange) {
+TEST_P(LargeDesktopTest, TheFrameAtTheDesktopsResolutionIsShownAndSoIsASmallChange) {
   const LargeDesktop& d = GetParam();
   DisplayDevice device;
   PresentFrame(device);
-  ASSERT_EQ(device.scale, d.k) << "the compose scale of " << d.screen;
-  ASSERT_EQ(device.backBuffer->Width(), 1024 * d.k);
-  int worst = 0;
-  EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer, worst), "") << "the first frame";
-  std::printf("%s: worst difference %d of %d allowed\n", d.name, worst, FilterTolerance);
+  ASSERT_NE(device.backBuffer, nullptr);
+  ASSERT_EQ(device.backBuffer->Width(), d.picture.right - d.picture.left) << "the picture of " << d.screen;
+  ASSERT_EQ(device.backBuffer->Height(), d.picture.bottom - d.picture.top);
+  EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer), "") << "the first frame";
 
-  // A number's box changes in play: a logical rectangle, k times larger on the frame, presented alone.
+  // A number's box changes in play: a logical rectangle, mapped by the rule, presented alone.
   const SurfaceRect box{180, 600, 240, 661};
-  for (int y = LayoutAt(box.top, d.k); y < LayoutAt(box.bottom, d.k); ++y) {
-    for (int x = LayoutAt(box.left, d.k); x < LayoutAt(box.right, d.k); ++x) device.backBuffer->Row(y)[x] = 0x00FF7F;
+  const SurfaceRect at = device.Map(box);
+  for (int y = at.top; y < at.bottom; ++y) {
+    for (int x = at.left; x < at.right; ++x) device.backBuffer->Row(y)[x] = 0x00FF7F;
   }
   device.PresentTouched(&box, 1);
   PumpFor(200);
-  EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer, worst), "") << "after a small change";
+  EXPECT_EQ(Mismatch(TakeScreenshot(server.display), *device.backBuffer), "") << "after a small change";
   device.Release();
 }
 
-// The font is drawn before the window opens, at the k of the size planned for the window: the window
+// The font is drawn before the window opens, at the scale of the size planned for the window: the window
 // made is that size, so the font is not drawn again; a window of its own is planned at 1x.
-TEST_P(LargeDesktopTest, TheKPlannedBeforeTheWindowIsTheKItGets) {
+TEST_P(LargeDesktopTest, TheScalePlannedBeforeTheWindowIsTheScaleItGets) {
   const LargeDesktop& d = GetParam();
   int width = 0, height = 0;
   ASSERT_TRUE(WindowPlannedSize(0, width, height));
   EXPECT_EQ(width, d.width);
   EXPECT_EQ(height, d.height);
-  EXPECT_EQ(ScreenComposeScaleFor(width, height), d.k);
-  EXPECT_EQ(ScreenComposeScale(), d.k) << "the window made";
+  DisplayDevice device;
+  device.Create();
+  EXPECT_TRUE(ScreenScaleSame(ScreenScaleFor(width, height), device.scale)) << "the window made";
+  EXPECT_TRUE(ScreenScaleSame(device.scale, ScreenScale{static_cast<std::uint32_t>(d.height), ScreenHeight}));
+  device.Release();
   ASSERT_TRUE(WindowPlannedSize(1, width, height));
-  EXPECT_EQ(ScreenComposeScaleFor(width, height), 1) << width << " x " << height;
+  EXPECT_TRUE(ScreenScaleIsOne(ScreenScaleFor(width, height))) << width << " x " << height;
 }
 
 TEST_P(LargeDesktopTest, ClicksBesideACellsEdgeActOnTheCellShown) {

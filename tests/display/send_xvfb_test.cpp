@@ -1,5 +1,5 @@
-// The window surface's ways of sending a frame to the X server, under a server of the test's own. They
-// belong to that way of presenting alone, so this program runs once, with the window surface.
+// The window surface's sending of a frame to the X server, under a server of the test's own: with and
+// without the server's shared memory, and across the window's resizes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 
 #include "display/display_device.h"
 #include "platform/screen/screen.h"
+#include "platform/screen/letterbox_internal.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/window.h"
 #include "platform/system/clock.h"
@@ -18,22 +19,17 @@
 
 namespace {
 
-// However the window surface's pixels are sent (the own shared image, without a round trip; SDL's
-// surface; SDL's surface after the server refused the image's memory, or on a server without shared
-// memory), a frame and the small changes after it, sent one right after the other, reach the screen
+// However the window surface's pixels reach the server (shared memory, or the socket on a server
+// without it), a frame and the small changes after it, sent one right after the other, reach the screen
 // pixel for pixel.
 struct SendCase {
   const char* name;
-  std::int32_t door;  // ScreenUseSharedImage
   bool serverShares;  // the server offers MIT-SHM
-  bool ownImage;      // the own image is in use
 };
 
 const SendCase sendCases[] = {
-    {"OwnSharedImage", 0, true, true},
-    {"LibrarySurface", 1, true, false},
-    {"MemoryRefused", 2, true, false},
-    {"ServerWithoutSharedMemory", 0, false, false},
+    {"SharedMemory", true},
+    {"ServerWithoutSharedMemory", false},
 };
 
 class SendTest : public ::testing::TestWithParam<SendCase> {
@@ -44,20 +40,14 @@ class SendTest : public ::testing::TestWithParam<SendCase> {
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    ScreenUseSharedImage(GetParam().door);
-    ASSERT_TRUE(WindowOpen("Quillmark Tessaly"));
+    ASSERT_TRUE(WindowOpen("Quillmark Tessaly", 1));
   }
-  void TearDown() override {
-    WindowClose();
-    ScreenUseSharedImage(0);
-  }
-  // The pattern drawn on a new back buffer and presented whole.
+  void TearDown() override { WindowClose(); }
+  // The pattern drawn on the back buffer and presented whole.
   static void ShowPattern(DisplayDevice& device) {
-    device.Create();
     device.CaptureWindowRects();
-    for (int y = 0; y < 768; ++y)
-      for (int x = 0; x < 1024; ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
-    PumpFor(200);
+    for (int y = 0; y < device.backBuffer->Height(); ++y)
+      for (int x = 0; x < device.backBuffer->Width(); ++x) device.backBuffer->Row(y)[x] = Pattern(x, y);
     device.Present();
   }
 
@@ -66,9 +56,10 @@ class SendTest : public ::testing::TestWithParam<SendCase> {
 
 TEST_P(SendTest, AFrameAndChangesRightAfterItReachTheScreenExactly) {
   const SendCase& row = GetParam();
-  EXPECT_EQ(ScreenSharedImageInUse(), row.ownImage) << row.name;
-  EXPECT_STREQ(WindowPresentWay(), "surface") << row.name;
   DisplayDevice device;
+  PumpFor(200);  // the window's first events, before the back buffer is made over its surface
+  device.Create();
+  ASSERT_NE(device.backBuffer, nullptr);
   ShowPattern(device);
   for (int change = 0; change < 8; ++change) {
     const SurfaceRect r{100 + 90 * change, 100 + 50 * change, 150 + 90 * change, 140 + 50 * change};
@@ -91,50 +82,47 @@ TEST_P(SendTest, AFrameAndChangesRightAfterItReachTheScreenExactly) {
   device.Release();
 }
 
-// The window is made smaller and then its size again: on the own image the frame was drawn straight on
-// the image's pixels, which go with the image; the frame stays whole in the back buffer, and each size
-// shows it (800 x 600: every window pixel the logical one under its centre, a tie to the lower one).
-TEST_P(SendTest, AFrameOutlivesTheWindowsResizesAndIsShownAtEachSize) {
+// The window is made smaller, larger and then its size again: each size takes its own back buffer over
+// the window's new surface (said once by the screen), and a frame drawn on it is shown exactly, the bars
+// black.
+TEST_P(SendTest, EachSizeOfAResizedWindowShowsItsOwnFrame) {
   const SendCase& row = GetParam();
   DisplayDevice device;
+  PumpFor(200);
+  device.Create();
   ShowPattern(device);
-  const auto resize = [this](int width, int height) {
+  const int sizes[][2] = {{800, 600}, {1000, 700}, {1024, 768}};
+  for (const auto& size : sizes) {
     const std::string command = "DISPLAY=" + server.display + " xdotool search --name 'Quillmark Tessaly' windowsize " +
-                                std::to_string(width) + " " + std::to_string(height);
-    return std::system(command.c_str()) == 0;
-  };
-  const auto frameKept = [&device] {
-    int differing = 0;
-    for (int y = 0; y < 768; ++y)
-      for (int x = 0; x < 1024; ++x) differing += device.backBuffer->Pixel(x, y) != (Pattern(x, y) & 0xFFFFFFu);
-    return differing;
-  };
-  ASSERT_TRUE(resize(800, 600)) << row.name;
-  PumpFor(300);  // the resize reaches the window and the present
-  device.Present();
-  PumpFor(200);
-  EXPECT_EQ(frameKept(), 0) << row.name << ": the frame changed with the window's size";
-  Screenshot shot = TakeScreenshot(server.display);
-  ASSERT_TRUE(shot.width == 1024 && shot.height == 768) << row.name;
-  int differing = 0;
-  for (int y = 0; y < 600; y += 7) {
-    for (int x = 0; x < 800; x += 5) {
-      differing += shot.At(x, y) != Pattern(((2 * x + 1) * 1024 + 1599) / 1600 - 1, ((2 * y + 1) * 768 + 1199) / 1200 - 1);
+                                std::to_string(size[0]) + " " + std::to_string(size[1]);
+    ASSERT_EQ(std::system(command.c_str()), 0) << row.name;
+    bool followed = false;
+    for (int tries = 0; tries < 20 && !followed; ++tries) {
+      PumpFor(100);  // the resize reaches the window and the present
+      followed = device.FollowResize();
     }
+    const std::string at = std::string(row.name) + " at " + std::to_string(size[0]) + " x " + std::to_string(size[1]);
+    ASSERT_TRUE(followed) << at << ": the resize was never said";
+    ASSERT_NE(device.backBuffer, nullptr) << at;
+    Letterbox box{};
+    ASSERT_TRUE(LetterboxFor(size[0], size[1], box));
+    ASSERT_EQ(device.backBuffer->Width(), box.picture.right - box.picture.left) << at;
+    ASSERT_EQ(device.backBuffer->Height(), box.picture.bottom - box.picture.top) << at;
+    ShowPattern(device);
+    PumpFor(200);
+    const Screenshot shot = TakeScreenshot(server.display);
+    ASSERT_TRUE(shot.width == 1024 && shot.height == 768) << at;
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < size[1]; ++y)
+      for (int x = 0; x < size[0]; ++x) {
+        const bool inside = x >= box.picture.left && x < box.picture.right && y >= box.picture.top && y < box.picture.bottom;
+        const std::uint32_t expected = inside ? Pattern(x - box.picture.left, y - box.picture.top) & 0xFFFFFFu : 0;
+        if (shot.At(x, y) == expected) continue;
+        if (differing++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+      }
+    EXPECT_EQ(differing, 0) << at << ": window pixels shown wrong, the first at " << first;
   }
-  EXPECT_EQ(differing, 0) << row.name << ": window pixels shown wrong at 800 x 600";
-
-  ASSERT_TRUE(resize(1024, 768)) << row.name;
-  PumpFor(300);
-  device.Present();
-  PumpFor(200);
-  EXPECT_EQ(frameKept(), 0) << row.name << ": the frame changed with the window's size";
-  shot = TakeScreenshot(server.display);
-  ASSERT_TRUE(shot.width == 1024 && shot.height == 768) << row.name;
-  differing = 0;
-  for (int y = 0; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) differing += shot.At(x, y) != (Pattern(x, y) & 0xFFFFFFu);
-  EXPECT_EQ(differing, 0) << row.name << ": window pixels shown wrong at 1024 x 768 again";
   device.Release();
 }
 

@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "display/copy_bitmap.h"
+#include "display/picture_file.h"
 #include "display/display_device.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
 #include "display/picture_file.h"
 #include "display/selection_mark.h"
 #include "display_fixtures.h"
-#include "game/compose_scale.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
@@ -54,46 +54,46 @@ TEST_F(SpritesTest, WhiteIsSkippedAndAlmostWhiteIsDrawn) {
   sprites.Release();
 }
 
-// At compose scale k the game makes the gems k times larger from the build's pictures, and one drawn whole
-// (its shown square unscaled, as a vanishing gem at size 74 is) is exactly that picture's top-left 74k x 74k,
-// the key showing the frame.
-TEST_F(SpritesTest, AGemComposedAtKDrawnWholeIsItsKTimesPicture) {
-  for (int kind = 0; kind < GemKindCount; ++kind) {
-    for (int set = 0; set < 2; ++set) {
-      const std::filesystem::path at = GameFilePathIn(GemFile(kind), static_cast<GameFileSet>(set)).text;
-      std::filesystem::create_directories(std::filesystem::path(folder.Path()) / at.parent_path());
-      std::filesystem::copy_file(std::filesystem::path(TESSALY_BUILD_DATA_FOLDER) / at,
-                                 std::filesystem::path(folder.Path()) / at,
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-  }
-  for (int k = 1; k <= ComposeScaleMax; ++k) {
+// At a scale s the game makes each gem once at round(75 s) pixels (PictureLoadSized, from the build's
+// art), and one drawn at its shown size is exactly that picture's top-left square, the key showing the
+// frame: at 1x the 1x file as it is, at 3x and at the scales of 1920 x 1080 and 800 x 600 the made one.
+TEST_F(SpritesTest, AGemDrawnAtItsShownSizeIsThePictureMadeForTheScale) {
+  std::filesystem::copy(std::filesystem::path(TESSALY_BUILD_DATA_FOLDER) / "res",
+                        std::filesystem::path(folder.Path()) / "res",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const ScreenScale scales[] = {{1, 1}, {3, 1}, {1080, 768}, {800, 1024}};
+  for (const ScreenScale s : scales) {
     DisplayDevice large;
-    large.Create(k);
+    large.Create(s);
     GemSprites sprites(large);
+    const std::string at = std::to_string(s.number) + "/" + std::to_string(s.unit);
     for (int kind = 0; kind < GemKindCount; ++kind) {
       SurfaceFill(*large.backBuffer, Background);
-      // Drawn at a logical place and size, k times larger on the back buffer.
-      sprites.Draw(kind, BoardOriginX + CellSize * 3, BoardOriginY + CellSize * 2, GemShownSize, GemShownSize);
-      const int left = LayoutAt(BoardOriginX + CellSize * 3, k), top = LayoutAt(BoardOriginY + CellSize * 2, k);
-      const int side = LayoutAt(GemShownSize, k);
-      Bitmap* bitmap = PictureLoadSized(GemFile(kind), LayoutAt(GemPictureSize, k), LayoutAt(GemPictureSize, k));
-      ASSERT_NE(bitmap, nullptr) << kind << " at " << k;
-      Surface* picture = BitmapConvert(*bitmap);
+      // Drawn at a logical place whose mapped size is the shown square's.
+      const int left = BoardOriginX + CellSize * 3, top = BoardOriginY + CellSize * 2;
+      const int side = ScreenScaleSize(s, GemShownSize);
+      const SurfaceRect mapped = large.Map(SurfaceRect{left, top, left + GemShownSize, top + GemShownSize});
+      ASSERT_EQ(mapped.right - mapped.left, side) << at;
+      ASSERT_EQ(mapped.bottom - mapped.top, side) << at;
+      sprites.Draw(kind, left, top, GemShownSize, GemShownSize);
+      const int picture = ScreenScaleSize(s, GemPictureSize);
+      Bitmap* bitmap = PictureLoadSized(GemFile(kind), picture, picture);
+      ASSERT_NE(bitmap, nullptr) << kind << " at " << at;
+      Surface* made = BitmapConvert(*bitmap);
       BitmapFree(bitmap);
-      ASSERT_NE(picture, nullptr);
-      ASSERT_EQ(picture->Width(), LayoutAt(GemPictureSize, k));
+      ASSERT_NE(made, nullptr);
+      ASSERT_EQ(made->Width(), picture);
       int differing = 0, drawn = 0;
       for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-          const std::uint32_t source = picture->Pixel(x, y);
+          const std::uint32_t source = made->Pixel(x, y);
           const std::uint32_t expected = source == 0xFFFFFFu ? Background : source;
-          differing += large.backBuffer->Pixel(left + x, top + y) != expected ? 1 : 0;
+          differing += large.backBuffer->Pixel(mapped.left + x, mapped.top + y) != expected ? 1 : 0;
           drawn += source != 0xFFFFFFu ? 1 : 0;
         }
-      delete picture;
-      EXPECT_EQ(differing, 0) << "gem " << kind << " at " << k;
-      EXPECT_GT(drawn, side * side / 4) << "gem " << kind << " at " << k << ": hardly anything drawn";
+      delete made;
+      EXPECT_EQ(differing, 0) << "gem " << kind << " at " << at;
+      EXPECT_GT(drawn, side * side / 4) << "gem " << kind << " at " << at << ": hardly anything drawn";
     }
     sprites.Release();
     large.Release();

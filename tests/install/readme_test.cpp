@@ -39,7 +39,7 @@ TEST(Readme, QuotesTheGamesOwnFigures) {
   const std::string figures[] = {
       std::to_string(BoardSize) + " × " + std::to_string(BoardSize) + " board",
       std::to_string(ScreenWidth) + " × " + std::to_string(ScreenHeight) + " at start",
-      "2 or " + std::to_string(ComposeScaleMax) + " times larger",
+      "a large set drawn at " + std::to_string(ComposeScaleMax) + "×",
       "results screen shows for " + std::to_string(ConstantIn("app/results_screen.cpp", "ResultsMilliseconds") / 1000) +
           " seconds",
       "within about " + std::to_string(ConstantIn("audio/audio.cpp", "OpenBoundMs") / 1000) + " seconds",
