@@ -120,6 +120,16 @@ class BoxOnX : public ::testing::Test {
     unsetenv("SDL_VIDEODRIVER");
   }
   void Xdotool(const std::string& words) const { Capture("DISPLAY=" + server.display + " xdotool " + words + " 2>&1"); }
+  // Return until the box has gone: a key sent before the box is ready for it is lost (under load the
+  // one key of a run was), and the test would then end the box by force.
+  void CloseWithReturn() const {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const std::string window = IntroductionBox(server.display);
+      if (window.empty()) return;
+      Xdotool("key --window " + window + " Return");
+      std::this_thread::sleep_for(500ms);
+    }
+  }
   XServer server;
   std::filesystem::path before;
 };
@@ -148,7 +158,7 @@ TEST_P(BoxOnDesktop, IsCentredScaledAndShowsTheIntroduction) {
     std::this_thread::sleep_for(300ms);  // the server has drawn what the box sent
     shot = TakeScreenshot(server.display);
     byName = IntroductionBox(server.display);
-    Xdotool("key --window " + byName + " Return");
+    CloseWithReturn();
   }));
   EXPECT_FALSE(byName.empty()) << "xdotool finds the box by its title";
 
@@ -252,7 +262,7 @@ TEST_F(BoxOnX, OtherKeysAndClicksBesideOkLeaveItUp) {
     Xdotool("mousemove --window " + window + " 3 3 click 1");
     std::this_thread::sleep_for(500ms);
     closedEarly = IntroductionBox(server.display).empty();
-    Xdotool("key --window " + window + " Return");
+    CloseWithReturn();
   }));
   EXPECT_FALSE(closedEarly);
 }
@@ -267,7 +277,7 @@ TEST_F(BoxOnX, DrawsWithNoGlDriver) {
     const std::string maps = ReadFile("/proc/self/maps");
     for (const char* library : {"_dri.so", "libLLVM", "libGLX_mesa"})
       if (maps.find(library) != std::string::npos) glMapped += std::string(library) + " ";
-    Xdotool("key --window " + IntroductionBox(server.display) + " Return");
+    CloseWithReturn();
   }));
   EXPECT_EQ(glMapped, "") << "a GL driver is loaded while the box is up";
 }
