@@ -55,10 +55,15 @@ bool StartUp(const GameOptions& options, HudFont& font) {
   // 30 ms at 1x and 50 ms at 3x that the player would otherwise wait for the first frame, and a large
   // desktop's font is not first drawn at 1x and freed.
   int width = 0, height = 0;
-  font.SetScale(WindowPlannedSize(options.window, width, height) ? ScreenScaleFor(width, height) : ScreenScaleOne);
+  const ScreenScale planned =
+      WindowPlannedSize(options.window, width, height) ? ScreenScaleFor(width, height) : ScreenScaleOne;
+  font.SetScale(planned);
+  // And the pictures, on a thread of their own: 235 ms at 1920 x 1080, 350 ms at 3840 x 2160.
+  PicturesMakeAhead(planned);
   MessageBoxWarning(IntroductionTitle, introduction.text, &WarningIcon);
 
   if (!WindowOpen(WindowTitle, options.window, GameFilePath(GameFile::Icon))) {
+    PicturesAheadFree();
     if (!WindowDisplayReached()) FatalLinesSay("no window could be opened (no display?)");
     return false;
   }
@@ -74,6 +79,8 @@ bool StartUp(const GameOptions& options, HudFont& font) {
   selectionMark = new (std::nothrow) SelectionMark(displayDevice);
   // A whole frame kept through the game only for its end: loaded by the results screen.
   resultsPicture = new (std::nothrow) FullScreenPicture(displayDevice, GameFile::Results, PictureLoading::WhenShown);
+
+  PicturesAheadFree();  // those of another size than the window's
 
   // New gems are seeded from the game's own clock, so a test's virtual time gives
   // the same boards at every run.

@@ -1,10 +1,7 @@
 #include "audio/audio.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
 #include "audio/music_source.h"
 #include "game/game_files.h"
@@ -74,46 +71,6 @@ void OnMusicStopped(MusicEvent event, std::uint32_t now) {
   if (!audio.reopening && now - audio.playingSince >= SteadyPlayMs) audio.nextPauseMs = FirstRetryPauseMs;
   ScheduleReopen(now);
 }
-
-struct MusicClosing {
-  std::mutex lock;
-  std::condition_variable done;
-  bool closed = false;
-};
-MusicClosing musicClosing;  // outlives a thread left behind
-
-// The music closed on a thread of its own, as its sink's stop waits for the sound server, while the
-// clicks' device closes on the caller's: the end waits for both together, at most EndBound (the device
-// itself bounds its close to 2 s, more than a null sink's drain of 1.7 s).
-class MusicCloser {
- public:
-  void Begin() {
-    if (!MusicIsOpen()) return;
-    const std::lock_guard<std::mutex> guard(musicClosing.lock);
-    musicClosing.closed = false;
-    closer = std::thread([] {
-      MusicClose();
-      const std::lock_guard<std::mutex> done(musicClosing.lock);
-      musicClosing.closed = true;
-      musicClosing.done.notify_all();
-    });
-  }
-  // False when the close had not ended by `deadline`: its thread is then left to end with the process.
-  bool Await(std::chrono::steady_clock::time_point deadline) {
-    if (!closer.joinable()) return true;
-    std::unique_lock<std::mutex> guard(musicClosing.lock);
-    if (!musicClosing.done.wait_until(guard, deadline, [] { return musicClosing.closed; })) {
-      closer.detach();
-      return false;
-    }
-    guard.unlock();
-    closer.join();
-    return true;
-  }
-
- private:
-  std::thread closer;
-};
 
 }  // namespace
 
@@ -192,10 +149,10 @@ void Audio::Update() {
 
 void Audio::Free() {
   const auto deadline = std::chrono::steady_clock::now() + EndBound;
-  MusicCloser music;
-  music.Begin();
+  MusicClose();  // its thread stops it meanwhile
   const bool soundClosed = SoundClose();
-  const bool musicClosed = music.Await(deadline);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  const bool musicClosed = MusicEnd(left.count() > 0 ? static_cast<std::uint32_t>(left.count()) : 0);
   if (!soundClosed || !musicClosed) {
     std::fprintf(stderr, "tessaly: the sound server does not answer; the game ends without it\n");
   }

@@ -25,6 +25,7 @@
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
+#include "platform/screen/surface_internal.h"
 #include "platform/screen/window.h"
 #include "platform/test_doors.h"
 

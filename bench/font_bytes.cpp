@@ -11,6 +11,7 @@
 #include "game/screen_layout.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/text.h"
+#include "platform/screen/text_internal.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

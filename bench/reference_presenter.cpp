@@ -3,7 +3,9 @@
 // through the window's own surface (X11 shared memory, no GL): the picture scaled into its letterbox by
 // the library's nearest-pixel blit and the whole surface sent each frame. With the argument "texture",
 // through the library's software renderer: the picture uploaded to a streaming texture each frame and
-// copied into the letterbox, as most plain SDL games present (the memory goal's reference).
+// copied into the letterbox, as most plain SDL games present (the memory goal's reference). With
+// "window-texture", the picture and its texture are of the letterbox's own size (a frame at the window's
+// resolution, the reference for what the game holds).
 #include <SDL.h>
 
 #include <cstdio>
@@ -21,7 +23,7 @@ int Fail() {
 int PresentThroughTexture(SDL_Window* window, SDL_Surface* picture, const SDL_Rect& box) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture = renderer != nullptr ? SDL_CreateTexture(renderer, picture->format->format,
-                                                                 SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight)
+                                                                 SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h)
                                              : nullptr;
   if (texture == nullptr) return Fail();
   for (;;) {
@@ -43,7 +45,8 @@ int PresentThroughTexture(SDL_Window* window, SDL_Surface* picture, const SDL_Re
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool throughTexture = argc > 1 && std::strcmp(argv[1], "texture") == 0;
+  const bool windowSized = argc > 1 && std::strcmp(argv[1], "window-texture") == 0;
+  const bool throughTexture = windowSized || (argc > 1 && std::strcmp(argv[1], "texture") == 0);
   // Before the window's surface is made, or the library builds it out of a GL renderer.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail();
@@ -58,19 +61,21 @@ int main(int argc, char** argv) {
   // when the window presents through it.
   SDL_Surface* target = throughTexture ? nullptr : SDL_GetWindowSurface(window);
   const Uint32 format = target != nullptr ? target->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888);
-  SDL_Surface* picture = throughTexture || target != nullptr
-                             ? SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, format)
-                             : nullptr;
-  if (picture == nullptr) return Fail();
-  for (int y = 0; y < ScreenHeight; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
-    for (int x = 0; x < ScreenWidth; ++x) row[x] = SDL_MapRGB(picture->format, 0x20, 0x40, (x / 8) ^ (y / 8));
-  }
   // The largest 4:3 box in the middle of the window, the rest black.
   const bool wide = windowWidth * ScreenHeight >= windowHeight * ScreenWidth;
   const int w = wide ? windowHeight * ScreenWidth / ScreenHeight : windowWidth;
   const int h = wide ? windowHeight : windowWidth * ScreenHeight / ScreenWidth;
   SDL_Rect box{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+  // "window-texture": the picture and its texture of the box's own size, copied unscaled.
+  const int pictureWidth = windowSized ? w : ScreenWidth, pictureHeight = windowSized ? h : ScreenHeight;
+  SDL_Surface* picture = throughTexture || target != nullptr
+                             ? SDL_CreateRGBSurfaceWithFormat(0, pictureWidth, pictureHeight, 32, format)
+                             : nullptr;
+  if (picture == nullptr) return Fail();
+  for (int y = 0; y < pictureHeight; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+    for (int x = 0; x < pictureWidth; ++x) row[x] = SDL_MapRGB(picture->format, 0x20, 0x40, (x / 8) ^ (y / 8));
+  }
   if (throughTexture) return PresentThroughTexture(window, picture, box);
   for (;;) {
     const Uint32 start = SDL_GetTicks();

@@ -2,13 +2,13 @@
 
 #include "display/board_drawing.h"
 #include "display/display_device.h"
-#include "display/frame_check.h"
 #include "display/full_screen_picture.h"
 #include "display/gem_sprites.h"
 #include "display/selection_mark.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/text.h"
+#include "platform/seam.h"
 
 namespace {
 
@@ -88,13 +88,14 @@ void FramePainter::Show(DisplayDevice& device, const FrameArt& art, const FrameS
   shown = scene;
   surface = device.backBuffer;
   version = surface->Version();
-  if (FrameCheckEnabled()) {
+  // A test may look at the frame drawn in part against the same frame composed whole.
+  if (Surface* const whole = SeamFrameWhole(*device.backBuffer)) {
     Surface* const partly = device.backBuffer;
-    device.backBuffer = FrameCheckSurface(*partly);
+    device.backBuffer = whole;
     FrameComposeWhole(device, art, scene);
     device.backBuffer = partly;
-    FrameCheckCompareBackBuffer(*partly);
+    SeamFrameComposed(*partly);
   }
   device.PresentTouched(damage.rects, damage.count);
-  if (FrameCheckEnabled()) FrameCheckCompareScreen();
+  SeamFrameShown();
 }

@@ -28,13 +28,11 @@ void FrameComposeWhole(DisplayDevice& device, const FrameArt& art, const FrameSc
 
 class FramePainter {
  public:
-  // Draws scene on device's back buffer and presents what changed (in the check mode the result is
-  // compared with a whole composition, on the back buffer and on the screen).
+  // Draws scene on device's back buffer and presents what changed (a test may compare the result with a
+  // whole composition through the seam, platform/seam.h).
   void Show(DisplayDevice& device, const FrameArt& art, const FrameScene& scene);
   // The next frame is drawn whole.
   void Forget() { surface = nullptr; }
-  // What the last Show changed: its rectangles and which numbers were written.
-  const FrameDamage& LastDamage() const { return damage; }
 
  private:
   FrameScene shown{};

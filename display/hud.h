@@ -15,7 +15,7 @@ class Font;
 // "Courier New" (resolved to its metric twin), heavy, anti-aliased, its cell height HudCellHeight mapped
 // to the window's scale s (the point size whose cell comes closest). Drawn by start-up before the
 // introductory box at the s of the window to come, serves the results screen too, deleted after it;
-// drawn again only for another s (a window that came out or was made another size).
+// drawn again only for another s (a window of another size than the one it was planned for).
 class HudFont {
  public:
   // The font at scale s; with ScreenScale{0, 0} none until SetScale.

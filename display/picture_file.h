@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/game_files.h"
+#include "game/screen_scale.h"
 
 class Bitmap;
 
@@ -12,5 +13,12 @@ Bitmap* PictureLoad(const char* file);
 // once from the large set; when the large picture is missing, truncated or of the wrong size, from the
 // 1x file (said once on standard error). Null after the message when the 1x file itself is missing.
 Bitmap* PictureLoadSized(GameFile file, int width, int height);
+// Starts making the pictures start-up makes (the background, the gems, the mark) at the scale the window is
+// planned to have, on a thread of their own, so that they are ready when the window opens; PictureLoadSized
+// waits for them and takes each of its size, and makes any other as it would without them. A picture that
+// failed there is made again, and said, on the caller's thread.
+void PicturesMakeAhead(ScreenScale scale);
+// Waits for them and frees those not taken (a window of another size).
+void PicturesAheadFree();
 // Pictures that could not be loaded since the process started.
 int PictureMissingCount();

@@ -7,6 +7,7 @@
 
 #include "fuzz/memory_file.h"
 #include "platform/screen/surface.h"
+#include "platform/screen/surface_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const MemoryFile file;

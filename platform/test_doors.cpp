@@ -33,6 +33,15 @@ bool WindowResize(std::int32_t width, std::int32_t height) {
   return WindowSetSizeInPixels(width, height);
 }
 
+void WindowSetClosingHook(void (*hook)()) { testDoors.closingHook = hook; }
+
+void FrameSetCheck(Surface* (*whole)(const Surface& like), void (*composed)(const Surface& partly),
+                   void (*shown)()) {
+  testDoors.frameWhole = whole;
+  testDoors.frameComposed = composed;
+  testDoors.frameShown = shown;
+}
+
 void ScreenSetTouchedFilter(int (*filter)(SurfaceRect* rects, int count, int capacity)) {
   testDoors.touchedFilter = filter;
 }
@@ -46,6 +55,12 @@ void MessageBoxSetShownHook(void (*hook)(const MessageBoxShown& shown)) { testDo
 void MessageBoxAnswerAtOnce(std::int32_t flag) { testDoors.messageBoxAtOnce = flag != 0 ? 1 : 0; }
 
 void BitmapFailConversions(std::int32_t flag) { testDoors.failConversions = flag != 0 ? 1 : 0; }
+
+void SurfaceFill(Surface& target, std::uint32_t color) {
+  if (!target.HasPixels()) return;
+  SDL_FillRect(target.Native(), nullptr, color & 0xFFFFFF);
+  target.MarkChanged();
+}
 
 bool SurfaceSaveBitmap(const Surface& surface, const char* file) {
   if (!surface.HasPixels()) return false;

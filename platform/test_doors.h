@@ -1,6 +1,7 @@
 // What only tests and benchmarks use of the platform: the virtual clock, the present hook, injected
 // input, the fake music output, the message box's hooks, failing conversions, and picture writing. Link
-// the platform_test_doors library; the game links none of it, and its public headers declare none of it.
+// the platform_test_doors library, which also holds the tests' twin of the seam (platform/seam.h) that
+// these doors steer; the game links the plain twin, and its public headers declare none of this.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,14 @@ void WindowMakeAtSize(std::int32_t width, std::int32_t height);
 // Asks the open window for a new size, as a player's resize does (its events come with the next pump).
 bool WindowResize(std::int32_t width, std::int32_t height);
 
+// Called before the window's connection closes (a test's read-back lets go of the window). Null removes it.
+void WindowSetClosingHook(void (*hook)());
+// The frame painter's look (platform/seam.h): whole gives a surface of like's size to compose the whole
+// frame on again (null: no look), composed then sees the frame drawn in part, shown follows each
+// present of a frame. Nulls remove them.
+void FrameSetCheck(Surface* (*whole)(const Surface& like), void (*composed)(const Surface& partly),
+                   void (*shown)());
+
 // Sees, and may change, the rectangles of every present before they are sent (clipped to the screen):
 // returns how many to send, at most capacity. Tests put faults in what reaches the window this way.
 // Null removes it.
@@ -41,6 +50,8 @@ void MessageBoxSetShownHook(void (*hook)(const MessageBoxShown& shown));
 
 // flag: makes every copy of a picture into a surface fail as when memory runs out.
 void BitmapFailConversions(std::int32_t flag);
+// Fills a surface with one colour (0x00RRGGBB): tests and benchmarks make their plain pictures this way.
+void SurfaceFill(Surface& target, std::uint32_t color);
 // Writes a surface as a 24-bit BMP: tests and benchmarks make their pictures this way.
 bool SurfaceSaveBitmap(const Surface& surface, const char* file);
 // Writes a surface as an 8-bit RGB PNG (libpng), as the large set is stored.

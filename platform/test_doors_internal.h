@@ -1,5 +1,5 @@
-// platform/ only: the state behind the test doors (platform/test_doors.h). The services read it; only the
-// doors, which are linked into tests and benchmarks alone, write it. All of it is off in the game.
+// platform/ only: the state behind the test doors (platform/test_doors.h), which the doors write and
+// the tests' twin of the seam (seam_doors.cpp) reads. Linked into tests and benchmarks alone.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,10 @@ struct TestDoors {
   std::uint32_t clockTicks;
   void (*presentHook)(const Surface& frame);
   int (*touchedFilter)(SurfaceRect* rects, int count, int capacity);
+  void (*closingHook)();
+  Surface* (*frameWhole)(const Surface& like);
+  void (*frameComposed)(const Surface& partly);
+  void (*frameShown)();
   void (*messageBoxHook)(const char* title, const char* text);
   void (*messageBoxShownHook)(const MessageBoxShown& shown);
   std::int32_t messageBoxAtOnce;  // flag: every box returns at once, as if the player had closed it

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "platform/screen/surface.h"
+#include "platform/screen/surface_internal.h"
 #include "platform/system/regular_file.h"
-#include "platform/test_doors_internal.h"
+#include "platform/seam.h"
 
 // Either an open file whose rows are read at the copy (24 or 32 bits a pixel, uncompressed, the plain
 // header), the library's decoding of any other kind, made at the load, or a picture made in memory.
@@ -172,7 +172,7 @@ int BitmapWidth(const Bitmap& bitmap) { return bitmap.width; }
 int BitmapHeight(const Bitmap& bitmap) { return bitmap.height; }
 
 bool BitmapCopyTo(const Bitmap& bitmap, Surface& target, int sourceX, int sourceY) {
-  if (testDoors.failConversions != 0 || !SurfaceWritable(target) || sourceX < 0 || sourceY < 0) return false;
+  if (SeamConversionFails() || !SurfaceWritable(target) || sourceX < 0 || sourceY < 0) return false;
   const int width = SDL_min(target.Width(), bitmap.width - sourceX);
   const int height = SDL_min(target.Height(), bitmap.height - sourceY);
   if (width <= 0 || height <= 0) return true;  // a corner beyond the picture: nothing to copy

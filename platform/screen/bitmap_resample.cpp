@@ -5,8 +5,10 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -66,11 +68,6 @@ bool MakeParameters(Parameters& out, double scaleX, double scaleY, ResampleFilte
   return true;
 }
 
-bool SizeFits(int width, int height) {
-  return width > 0 && height > 0 && width <= SurfaceResampleLargestSide && height <= SurfaceResampleLargestSide &&
-         static_cast<std::int64_t>(width) * height <= SurfaceResampleLargestPixels;
-}
-
 int RowStride(const Surface& surface) {
   return surface.Height() > 1 ? static_cast<int>(reinterpret_cast<const unsigned char*>(surface.Row(1)) -
                                                  reinterpret_cast<const unsigned char*>(surface.Row(0)))
@@ -92,62 +89,125 @@ std::uint32_t FromCoverage(std::uint32_t p) {
   return out == SurfaceColorKey ? 0xFEFEFEu : out;
 }
 
+// One source row into the strip: a keyed picture's as coverage.
+bool Take(PictureRows& rows, std::uint32_t* row, bool keyed) {
+  if (!rows.Read(row)) return false;
+  if (keyed) {
+    for (int x = 0; x < rows.Width(); ++x) {
+      const std::uint32_t rgb = row[x] & 0xFFFFFFu;
+      row[x] = rgb == SurfaceColorKey ? 0u : 0xFF000000u | rgb;
+    }
+  }
+  return true;
+}
+
+// A surface's rows, for a resample of a picture already held.
+class SurfaceRows final : public PictureRows {
+ public:
+  explicit SurfaceRows(const Surface& source_) : source(source_) {
+    width = source.Width();
+    height = source.Height();
+  }
+  bool Read(std::uint32_t* row) override {
+    if (next >= height) return false;
+    std::memcpy(row, source.Row(next++), static_cast<std::size_t>(width) * 4);
+    return true;
+  }
+
+ private:
+  const Surface& source;
+  int next = 0;
+};
+
 }  // namespace
+
+bool SurfaceResampleFits(int width, int height) {
+  return width > 0 && height > 0 && width <= SurfaceResampleLargestSide && height <= SurfaceResampleLargestSide &&
+         static_cast<std::int64_t>(width) * height <= SurfaceResampleLargestPixels;
+}
+
+bool ResampleRowsWith(PictureRows& rows, Surface& into, ResampleFilter across, ResampleFilter down, int bandRows) {
+  const int sourceWidth = rows.Width(), sourceHeight = rows.Height();
+  const int width = into.Width(), height = into.Height();
+  if (!into.HasPixels() || !SurfaceResampleFits(width, height) || sourceWidth <= 0 || sourceHeight <= 0 || bandRows <= 0) {
+    return false;
+  }
+  const bool keyed = into.IsKeyed() != 0;
+  const double scaleX = static_cast<double>(sourceWidth) / width;
+  const double scaleY = static_cast<double>(sourceHeight) / height;
+  Parameters parameters;
+  if (!MakeParameters(parameters, scaleX, scaleY, across, down)) return false;
+
+  // The source rows a band of result rows reads: their centres mapped back, widened by the filter's taps
+  // and a row each side for the rounding of the fixed-point transform.
+  const int reach = pixman_fixed_to_int(parameters.values[1]) + 2;
+  const int band = std::min(bandRows, height);
+  const int capacity =
+      std::min(sourceHeight, static_cast<int>(std::ceil(scaleY * band)) + 2 * reach + 2);
+  const std::size_t rowPixels = static_cast<std::size_t>(sourceWidth);
+  std::unique_ptr<std::uint32_t[]> strip(new (std::nothrow) std::uint32_t[rowPixels * capacity]);
+  if (strip == nullptr) return false;
+
+  // Filtered coverage needs its alpha; otherwise the result's own pixels take the filter's output.
+  const pixman_format_code_t format = keyed ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
+  pixman_image_t* to = pixman_image_create_bits(format, width, height, into.Row(0), RowStride(into));
+  pixman_transform_t transform;
+  pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX), pixman_double_to_fixed(scaleY));
+  bool done = to != nullptr;
+  int stripTop = 0, held = 0;  // the strip holds source rows [stripTop, stripTop + held)
+  for (int top = 0; done && top < height; top += band) {
+    const int bottom = std::min(height, top + band);
+    const int first = std::max(0, static_cast<int>(std::floor(scaleY * top)) - reach);
+    const int last = std::min(sourceHeight, static_cast<int>(std::ceil(scaleY * bottom)) + reach);
+    if (first > stripTop) {  // the rows above the band's first go; the rest move to the strip's top
+      const int drop = first - stripTop;
+      if (drop >= held) {
+        for (int skipped = held; done && skipped < drop; ++skipped) done = Take(rows, strip.get(), false);
+        held = 0;
+      } else {
+        std::memmove(strip.get(), strip.get() + rowPixels * drop, rowPixels * (held - drop) * 4);
+        held -= drop;
+      }
+      stripTop = first;
+    }
+    while (done && stripTop + held < last) {
+      done = held < capacity && Take(rows, strip.get() + rowPixels * held, keyed);
+      ++held;
+    }
+    if (!done) break;
+    // The strip's first row is the source's row stripTop: the transform's translation says so. At the
+    // picture's own edges the strip ends where the picture does, so the padding beyond is the same.
+    pixman_image_t* from = pixman_image_create_bits(format, sourceWidth, held, strip.get(), sourceWidth * 4);
+    transform.matrix[1][2] = pixman_int_to_fixed(-stripTop);
+    done = from != nullptr && pixman_image_set_transform(from, &transform) != 0 &&
+           pixman_image_set_filter(from, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, parameters.values, parameters.count) !=
+               0;
+    if (done) {
+      // Beyond its edges the picture goes on as its edge pixels, so a flat edge stays flat.
+      pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+      pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, top, 0, 0, 0, top, width, bottom - top);
+    }
+    if (from != nullptr) pixman_image_unref(from);
+    for (int y = top; done && y < bottom; ++y) {
+      std::uint32_t* row = into.Row(y);
+      for (int x = 0; x < width; ++x) row[x] = keyed ? FromCoverage(row[x]) : row[x] & 0xFFFFFFu;
+    }
+  }
+  if (to != nullptr) pixman_image_unref(to);
+  return done;
+}
 
 Surface* SurfaceResampleWith(const Surface& source, int width, int height, ResampleFilter across,
                              ResampleFilter down) {
-  if (!source.HasPixels() || !SizeFits(width, height)) return nullptr;
-  const bool keyed = source.IsKeyed() != 0;
+  if (!source.HasPixels() || !SurfaceResampleFits(width, height)) return nullptr;
   std::unique_ptr<Surface> result(new (std::nothrow) Surface(width, height, source.IsKeyed()));
   if (result == nullptr || !result->HasPixels()) return nullptr;
+  SurfaceRows rows(source);
+  return ResampleRowsWith(rows, *result, across, down, ResampleBandRows) ? result.release() : nullptr;
+}
 
-  const double scaleX = static_cast<double>(source.Width()) / width;
-  const double scaleY = static_cast<double>(source.Height()) / height;
-  Parameters parameters;
-  if (!MakeParameters(parameters, scaleX, scaleY, across, down)) return nullptr;
-
-  // A keyed source as coverage in a copy of its own; any other is read in place.
-  std::unique_ptr<std::uint32_t[]> coverage;
-  if (keyed) {
-    coverage.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(source.Width()) * source.Height()]);
-    if (coverage == nullptr) return nullptr;
-    for (int y = 0; y < source.Height(); ++y) {
-      const std::uint32_t* row = source.Row(y);
-      std::uint32_t* to = coverage.get() + static_cast<std::size_t>(y) * source.Width();
-      for (int x = 0; x < source.Width(); ++x) {
-        const std::uint32_t rgb = row[x] & 0xFFFFFFu;
-        to[x] = rgb == SurfaceColorKey ? 0u : 0xFF000000u | rgb;
-      }
-    }
-  }
-  pixman_image_t* from =
-      keyed ? pixman_image_create_bits(PIXMAN_a8r8g8b8, source.Width(), source.Height(), coverage.get(),
-                                       source.Width() * 4)
-            : pixman_image_create_bits(PIXMAN_x8r8g8b8, source.Width(), source.Height(),
-                                       const_cast<std::uint32_t*>(source.Row(0)), RowStride(source));
-  // Filtered coverage needs its alpha; otherwise the result's own pixels take the filter's output.
-  Surface& into = *result;
-  pixman_image_t* to = pixman_image_create_bits(keyed ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, width, height,
-                                                into.Row(0), RowStride(into));
-  bool done = false;
-  if (from != nullptr && to != nullptr) {
-    pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX), pixman_double_to_fixed(scaleY));
-    done = pixman_image_set_transform(from, &transform) != 0 &&
-           pixman_image_set_filter(from, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, parameters.values, parameters.count) !=
-               0;
-    // Beyond its edges the picture goes on as its edge pixels, so a flat edge stays flat.
-    pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-    if (done) pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, width, height);
-  }
-  if (from != nullptr) pixman_image_unref(from);
-  if (to != nullptr) pixman_image_unref(to);
-  if (!done) return nullptr;
-  for (int y = 0; y < height; ++y) {
-    std::uint32_t* row = into.Row(y);
-    for (int x = 0; x < width; ++x) row[x] = keyed ? FromCoverage(row[x]) : row[x] & 0xFFFFFFu;
-  }
-  return result.release();
+bool SurfaceResampleRows(PictureRows& rows, Surface& into) {
+  return ResampleRowsWith(rows, into, ResampleChosenFilter, ResampleChosenFilter, ResampleBandRows);
 }
 
 Surface* SurfaceResample(const Surface& source, int width, int height) {

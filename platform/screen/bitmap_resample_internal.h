@@ -21,3 +21,10 @@ inline constexpr ResampleFilter ResampleChosenFilter{ResampleKernel::Box, Resamp
 // SurfaceResample with the given filters for each direction.
 Surface* SurfaceResampleWith(const Surface& source, int width, int height, ResampleFilter across,
                              ResampleFilter down);
+
+// The result rows composed at a time: the strip held is the source rows they read, with the filter's reach
+// each side (about 70 rows of the large background at 1920 x 1080).
+inline constexpr int ResampleBandRows = 32;
+// SurfaceResampleRows with the given filters, bandRows result rows at a time; at bandRows of the result's
+// height or more, the whole result in one composite from the whole source.
+bool ResampleRowsWith(PictureRows& rows, Surface& into, ResampleFilter across, ResampleFilter down, int bandRows);

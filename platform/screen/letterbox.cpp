@@ -1,5 +1,16 @@
 #include "platform/screen/letterbox_internal.h"
 
+namespace {
+
+struct Current {
+  Letterbox box;  // the last box that showed a picture
+  bool measured;  // box holds one
+  bool shows;     // the window at its size now shows it
+};
+Current current{};
+
+}  // namespace
+
 bool LetterboxFor(int windowWidth, int windowHeight, Letterbox& box) {
   if (windowWidth <= 0 || windowHeight <= 0) return false;
   const std::uint64_t wide = static_cast<std::uint64_t>(windowWidth) * ScreenHeight;
@@ -25,4 +36,21 @@ bool LetterboxFor(int windowWidth, int windowHeight, Letterbox& box) {
 void LetterboxToLogical(const Letterbox& box, std::int32_t& x, std::int32_t& y) {
   x = static_cast<std::int32_t>(ScreenScaleLogical(box.scale, static_cast<std::int64_t>(x) - box.picture.left));
   y = static_cast<std::int32_t>(ScreenScaleLogical(box.scale, static_cast<std::int64_t>(y) - box.picture.top));
+}
+
+void LetterboxMeasure(int windowWidth, int windowHeight) {
+  current.shows = LetterboxFor(windowWidth, windowHeight, current.box);
+  current.measured = current.measured || current.shows;
+}
+
+void LetterboxForget() { current = Current{}; }
+
+bool LetterboxCurrent(Letterbox& box) {
+  if (!current.shows) return false;
+  box = current.box;
+  return true;
+}
+
+void LetterboxClickToLogical(std::int32_t& x, std::int32_t& y) {
+  if (current.measured) LetterboxToLogical(current.box, x, y);
 }

@@ -25,6 +25,15 @@ struct Letterbox {
 
 // False when the window is empty or too small to show a picture (box is then untouched).
 bool LetterboxFor(int windowWidth, int windowHeight, Letterbox& box);
+// The open window's box, the one place it is kept: measured when the window's surface is had and at each
+// change of its size, read by the present to place the picture and by the window's input to map clicks.
+void LetterboxMeasure(int windowWidth, int windowHeight);
+void LetterboxForget();
+// The box now; false when none was measured or the window is too small to show a picture.
+bool LetterboxCurrent(Letterbox& box);
+// A click in window pixels into logical ones by the box now (the last that showed a picture); left as
+// it is when none was measured.
+void LetterboxClickToLogical(std::int32_t& x, std::int32_t& y);
 // The window position of a click in logical coordinates: inside the picture the logical pixel shown
 // there; on a bar outside 0..1023 x 0..767, by the same rule carried on.
 void LetterboxToLogical(const Letterbox& box, std::int32_t& x, std::int32_t& y);

@@ -12,7 +12,7 @@
 #include "platform/screen/text.h"
 #include "platform/screen/window.h"
 #include "platform/screen/window_internal.h"
-#include "platform/test_doors_internal.h"
+#include "platform/seam.h"
 
 namespace {
 
@@ -200,11 +200,9 @@ bool Run(const char* title, const char* text, const MessageBoxIcon* icon) {
   SDL_RaiseWindow(box.window);
   box.Present();
   if (ownSurface) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  if (testDoors.messageBoxShownHook != nullptr) {
-    MessageBoxShown shown{0, 0, &box.layout, box.picture.get()};
-    SDL_GetWindowPosition(box.window, &shown.x, &shown.y);
-    testDoors.messageBoxShownHook(shown);
-  }
+  MessageBoxShown shown{0, 0, &box.layout, box.picture.get()};
+  SDL_GetWindowPosition(box.window, &shown.x, &shown.y);
+  SeamMessageBoxShown(shown);
   box.Answer();
   return true;
 }
@@ -212,8 +210,7 @@ bool Run(const char* title, const char* text, const MessageBoxIcon* icon) {
 }  // namespace
 
 bool MessageBoxShow(const char* title, const char* text, const MessageBoxIcon* icon) {
-  if (testDoors.messageBoxHook != nullptr) testDoors.messageBoxHook(title, text);
-  if (testDoors.messageBoxAtOnce != 0) return true;
+  if (SeamMessageBox(title, text)) return true;
   // Connected here only when nobody was, and left as found.
   int width = 0, height = 0;
   const bool connectedBefore = WindowPlannedSize(0, width, height);

@@ -6,6 +6,7 @@
 
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window_internal.h"
+#include "platform/seam.h"
 #include "platform/system/verbose.h"
 
 namespace {
@@ -15,8 +16,6 @@ constexpr int RectCapacity = 128;  // a frame's rectangles: at most 100 cells, t
 struct PresentState {
   SDL_Window* window;
   SDL_Surface* surface;  // the window's surface as had last
-  Letterbox box;
-  bool shows;        // box holds a picture
   bool stale;        // the window changed size: surface is not to be written or sent until had again
   bool resizeTaken;  // the screen still has to hear of the resize
   bool whole;
@@ -42,18 +41,17 @@ bool Take() {
     std::fprintf(stderr, "tessaly: the window's pixels at %d x %d cannot be had (%s); it shows nothing at that size\n",
                  width, height, surface == nullptr ? SDL_GetError() : "an unknown pixel format");
     state.surface = nullptr;
-    state.shows = false;
+    LetterboxMeasure(0, 0);
     return false;
   }
   state.surface = surface;
-  state.shows = LetterboxFor(surface->w, surface->h, state.box);
+  LetterboxMeasure(surface->w, surface->h);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   state.whole = true;
   return true;
 }
 
-SDL_Rect WindowRectOf(const SurfaceRect& r) {
-  const Letterbox& b = state.box;
+SDL_Rect WindowRectOf(const Letterbox& b, const SurfaceRect& r) {
   const int left = static_cast<int>(ScreenScaleEdge(b.scale, std::clamp(r.left, 0, ScreenWidth)));
   const int top = static_cast<int>(ScreenScaleEdge(b.scale, std::clamp(r.top, 0, ScreenHeight)));
   const int right = static_cast<int>(ScreenScaleEdge(b.scale, std::clamp(r.right, 0, ScreenWidth)));
@@ -78,15 +76,17 @@ bool PresentStart(SDL_Window* window) {
     return false;
   }
   SDL_UpdateWindowSurface(window);
+  Letterbox box{};
+  LetterboxCurrent(box);
   VerboseSay("presenting through the window surface (%s), drawn at %d x %d, changed rectangles only",
-             SDL_GetCurrentVideoDriver(), state.box.picture.right - state.box.picture.left,
-             state.box.picture.bottom - state.box.picture.top);
+             SDL_GetCurrentVideoDriver(), box.picture.right - box.picture.left, box.picture.bottom - box.picture.top);
   return true;
 }
 
 void PresentStop() {
-  PresentReadBackStop();
+  SeamWindowClosing();
   state = PresentState{};
+  LetterboxForget();
 }
 
 bool PresentStarted() { return state.window != nullptr; }
@@ -98,9 +98,6 @@ void PresentResized() {
   state.stale = true;
   state.resizeTaken = true;
   state.whole = true;
-  int width = 0, height = 0;
-  SDL_GetWindowSizeInPixels(state.window, &width, &height);
-  state.shows = LetterboxFor(width, height, state.box);
 }
 
 bool PresentTakeResize() {
@@ -118,8 +115,9 @@ bool PresentTakeWholeRequest() {
 Surface* PresentBackBuffer(ScreenScale& scale) {
   if (state.window == nullptr) return nullptr;
   if (state.stale && !Take()) return nullptr;
-  if (state.surface == nullptr || !state.shows) return nullptr;
-  const WindowRect& p = state.box.picture;
+  Letterbox box{};
+  if (state.surface == nullptr || !LetterboxCurrent(box)) return nullptr;
+  const WindowRect& p = box.picture;
   auto* pixels = static_cast<std::uint8_t*>(state.surface->pixels) +
                  static_cast<std::ptrdiff_t>(p.top) * state.surface->pitch + static_cast<std::ptrdiff_t>(p.left) * 4;
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p.right - p.left, p.bottom - p.top, 32,
@@ -127,24 +125,16 @@ Surface* PresentBackBuffer(ScreenScale& scale) {
   if (view == nullptr) return nullptr;
   Surface* frame = new Surface(view);
   SDL_FreeSurface(view);  // the frame holds the one reference left
-  scale = state.box.scale;
+  scale = box.scale;
   return frame;
-}
-
-void PresentToLogical(std::int32_t& x, std::int32_t& y) {
-  if (state.window != nullptr) LetterboxToLogical(state.box, x, y);
-}
-
-bool PresentLetterbox(Letterbox& box) {
-  if (state.window == nullptr || !state.shows) return false;
-  box = state.box;
-  return true;
 }
 
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole) {
   // The frame is the surface's own picture area; another (a test's) is not ours to send.
-  if (state.window == nullptr || state.stale || state.surface == nullptr || !state.shows || !frame.HasPixels()) return;
-  const WindowRect& p = state.box.picture;
+  Letterbox box{};
+  if (state.window == nullptr || state.stale || state.surface == nullptr || !frame.HasPixels()) return;
+  if (!LetterboxCurrent(box)) return;
+  const WindowRect& p = box.picture;
   if (frame.Width() != p.right - p.left || frame.Height() != p.bottom - p.top) return;
   if (whole) {
     SDL_UpdateWindowSurface(state.window);
@@ -152,13 +142,14 @@ void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bo
   }
   int n = 0;
   for (int i = 0; i < count && n < RectCapacity; ++i) {
-    const SDL_Rect r = WindowRectOf(changed[i]);
+    const SDL_Rect r = WindowRectOf(box, changed[i]);
     if (r.w > 0 && r.h > 0) state.rects[n++] = r;
   }
   if (n > 0) SDL_UpdateWindowSurfaceRects(state.window, state.rects, n);
 }
 
-bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
-  if (state.window == nullptr || state.stale || !state.shows) return false;
-  return PresentReadBackAndCompare(state.window, state.box, expected, mismatch);
+bool PresentShownWindow(SDL_Window*& window, Letterbox& box) {
+  if (state.window == nullptr || state.stale || !LetterboxCurrent(box)) return false;
+  window = state.window;
+  return true;
 }

@@ -16,8 +16,8 @@ void PresentStop();
 bool PresentStarted();
 // The next present shows the whole frame and the bars (expose, resize, focus return, mapped again).
 void PresentRequestWhole();
-// The window has a new size: its surface is stale until PresentBackBuffer has it again; until then
-// nothing is sent, and clicks are mapped with the new letterbox.
+// The window has a new size (its letterbox already measured): its surface is stale until
+// PresentBackBuffer has it again; until then nothing is sent.
 void PresentResized();
 // Taken by the screen: true once after a resize.
 bool PresentTakeResize();
@@ -26,17 +26,8 @@ bool PresentTakeWholeRequest();
 // A back buffer over the window surface's picture area (the surface had again first when stale), or
 // null when the window shows no picture (too small) or has no surface; scale is the letterbox's.
 Surface* PresentBackBuffer(ScreenScale& scale);
-// A click's window position into logical coordinates: the logical pixel that window pixel shows.
-void PresentToLogical(std::int32_t& x, std::int32_t& y);
-// The letterbox of the window's size now; false when it shows no picture.
-bool PresentLetterbox(Letterbox& box);
 // Sends frame (the back buffer): whole with its bars, or only the logical rectangles given.
 void PresentShow(const Surface& frame, const SurfaceRect* changed, int count, bool whole);
 
-// The window as the display server holds it against expected (the picture at the window's resolution)
-// in its box, the bars black. False when the window cannot be read (not X11).
-bool PresentReadBackAndCompare(SDL_Window* window, const Letterbox& box, const Surface& expected,
-                               ScreenMismatch& mismatch);
-bool PresentCompareShown(const Surface& expected, ScreenMismatch& mismatch);
-// Lets the read-back's image go, before the window's connection closes.
-void PresentReadBackStop();
+// The window and its letterbox when what it shows can be read: a picture in a surface that is not stale.
+bool PresentShownWindow(SDL_Window*& window, Letterbox& box);

@@ -6,16 +6,23 @@
 #include "platform/screen/present_internal.h"
 #include "platform/screen/window.h"
 #include "platform/screen/window_internal.h"
-#include "platform/test_doors_internal.h"
+#include "platform/seam.h"
 
 namespace {
 
 constexpr int TouchedCapacity = 128;  // a frame's rectangles: at most 100 cells, two marks, four numbers
 SurfaceRect sent[TouchedCapacity];
 
+// The window's facts since the last look, taken by the present.
+void FollowWindow() {
+  if (WindowTakeResized()) PresentResized();
+  if (WindowTakeExposed()) PresentRequestWhole();
+}
+
 }  // namespace
 
 Surface* ScreenMakeBackBuffer(ScreenScale& scale) {
+  FollowWindow();
   if (WindowIsOpen()) return PresentBackBuffer(scale);
   if (scale.unit == 0 || scale.number == 0) scale = ScreenScaleOne;
   return new Surface(ScreenScaleSize(scale, ScreenWidth), ScreenScaleSize(scale, ScreenHeight), 0);
@@ -23,22 +30,21 @@ Surface* ScreenMakeBackBuffer(ScreenScale& scale) {
 
 void ScreenFreeBackBuffer(Surface* frame) { delete frame; }
 
-bool ScreenTakeResize() { return PresentTakeResize(); }
+bool ScreenTakeResize() {
+  FollowWindow();
+  return PresentTakeResize();
+}
 
 ScreenScale ScreenScaleFor(int width, int height) {
   Letterbox box{};
   return LetterboxFor(width, height, box) ? box.scale : ScreenScaleOne;
 }
 
-void ScreenPresent(const Surface& frame) {
-  const SurfaceRect all{0, 0, ScreenWidth, ScreenHeight};
-  ScreenPresentTouched(frame, &all, 1);
-}
-
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count) {
   if (!frame.HasPixels()) return;
-  if (testDoors.presentHook != nullptr) testDoors.presentHook(frame);
+  SeamPresenting(frame);
   WindowCollectEventsOncePerFrame();
+  FollowWindow();
   if (WindowShowsNothing() || !PresentStarted()) return;
   int n = 0;
   for (int i = 0; i < count && n < TouchedCapacity; ++i) {
@@ -46,7 +52,7 @@ void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int 
                         std::min(touched[i].right, ScreenWidth), std::min(touched[i].bottom, ScreenHeight)};
     if (r.left < r.right && r.top < r.bottom) sent[n++] = r;
   }
-  if (testDoors.touchedFilter != nullptr) n = testDoors.touchedFilter(sent, n, TouchedCapacity);
+  n = SeamTouched(sent, n, TouchedCapacity);
   if (PresentTakeWholeRequest()) {
     PresentShow(frame, nullptr, 0, true);
     return;
@@ -54,13 +60,9 @@ void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int 
   if (n > 0) PresentShow(frame, sent, n, false);
 }
 
-bool ScreenCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
-  if (WindowShowsNothing() || !expected.HasPixels()) return false;
-  return PresentCompareShown(expected, mismatch);
-}
-
 void ScreenRepaintExposed(const Surface& frame) {
   WindowCollectEvents();
+  FollowWindow();
   if (WindowShowsNothing() || !PresentStarted() || !PresentTakeWholeRequest()) return;
   PresentShow(frame, nullptr, 0, true);
 }

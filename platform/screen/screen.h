@@ -20,24 +20,10 @@ bool ScreenTakeResize();
 // The letterbox scale for a window of width x height pixels (what the window will show at that size);
 // 1 for one too small to show a picture.
 ScreenScale ScreenScaleFor(int width, int height);
-// Shows frame (the back buffer), whole.
-void ScreenPresent(const Surface& frame);
-// The same when the drawing since the last present touched only the touched rectangles (logical); none:
-// nothing is sent (the present hook still sees the frame).
+// Shows frame (the back buffer) when the drawing since the last present touched only the touched
+// rectangles (logical); none: nothing is sent (the seam still sees the frame).
 void ScreenPresentTouched(const Surface& frame, const SurfaceRect* touched, int count);
 // Takes what the system holds for the window (input waits in the queue) and, only when the window lost
 // what it showed (an expose, a return from a minimise), sends the whole frame again. For a screen that
 // stands still while the game reads no input; a resize is left to ScreenTakeResize.
 void ScreenRepaintExposed(const Surface& frame);
-
-// The check mode's look at the window: what the display server holds for it, window pixel by window
-// pixel, against expected (the whole composition at the window's resolution) in its box, the bars black.
-struct ScreenMismatch {
-  int count;  // window pixels that differ
-  int windowX, windowY;
-  int logicalX, logicalY;  // the logical pixel the first one shows by the click rule; -1 on a bar
-  std::uint32_t shown, expected;
-};
-// False when there is no window that can be read back (no X11 window, a resize not yet followed); the
-// mismatch is then untouched.
-bool ScreenCompareShown(const Surface& expected, ScreenMismatch& mismatch);

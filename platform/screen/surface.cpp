@@ -1,4 +1,4 @@
-#include "platform/screen/surface.h"
+#include "platform/screen/surface_internal.h"
 
 #include <SDL.h>
 
@@ -50,12 +50,6 @@ bool Surface::BeginAccess() {
 }
 
 void Surface::EndAccess() { accessOpen = 0; }
-
-void SurfaceFill(Surface& target, std::uint32_t color) {
-  if (!target.HasPixels()) return;
-  SDL_FillRect(target.Native(), nullptr, color & 0xFFFFFF);
-  target.MarkChanged();
-}
 
 bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int sourceY) {
   if (!SurfaceWritable(target) || !source.HasPixels() || sourceX < 0 || sourceY < 0) return false;

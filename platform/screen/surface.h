@@ -122,6 +122,24 @@ bool BitmapCopyTo(const Bitmap& bitmap, Surface& target, int sourceX, int source
 // The bitmap in a surface of its own size; null when that fails.
 Surface* BitmapConvert(const Bitmap& bitmap);
 
+// A picture's rows read top to bottom, one at a time, so that a picture resampled as it is read is held only
+// a strip at a time.
+class PictureRows {
+ public:
+  virtual ~PictureRows() = default;
+  int Width() const { return width; }
+  int Height() const { return height; }
+  // The next row's Width() pixels, 0x00RRGGBB; false when there is none or it cannot be read (and no
+  // other is read after it).
+  virtual bool Read(std::uint32_t* row) = 0;
+
+ protected:
+  int width = 0;
+  int height = 0;
+};
+
+// A PNG file's rows, as PngLoad gives them; null as PngLoad's is (a row damaged or cut short fails its Read).
+PictureRows* PngOpenRows(const char* file);
 // A picture read from a PNG file (platform/screen/png_file.cpp, libpng), any colour type and depth, alpha
 // dropped, in a surface of its own size keyed as asked. Null when the file is missing, unreadable, not a
 // regular file, damaged or cut short, or its header claims a size beyond BitmapLargestSide or
@@ -131,22 +149,24 @@ Surface* PngLoad(const char* file, std::int32_t keyed);
 // The largest picture a resample makes: a full screen of 7680 x 4320, 133 MB.
 inline constexpr int SurfaceResampleLargestSide = 8192;
 inline constexpr std::int64_t SurfaceResampleLargestPixels = 7680 * 4320;
+// Whether a resample can make a width x height picture.
+bool SurfaceResampleFits(int width, int height);
 // source resampled to width x height with pixman's separable convolution filter (a box read through a box,
 // platform/screen/bitmap_resample.cpp), keyed as the source. A flat area keeps its
 // colour exactly. A keyed source is filtered as coverage: a pixel is the key exactly where every source pixel
 // the filter reads for it is the key, and no other pixel is 0xFFFFFF. Null when either size is empty or
 // beyond the largest, or memory runs out.
 Surface* SurfaceResample(const Surface& source, int width, int height);
+// The same resample of rows as they are read, into `into` (its size is the result's, its key the source's),
+// holding a strip of them at a time; no Surface is made or freed, so it may run on a thread of its own.
+// False, `into` partly written, when a row cannot be read, a size is beyond the largest, or memory runs out.
+bool SurfaceResampleRows(PictureRows& rows, Surface& into);
 
 // A blit's target: it has pixels and no access is open on it.
 bool SurfaceWritable(const Surface& target);
 // r is not empty and lies wholly inside a width x height surface.
 bool SurfaceRectInside(SurfaceRect r, int width, int height);
 
-void SurfaceFill(Surface& target, std::uint32_t color);
-// Copies source's pixels from (sourceX, sourceY) onto target from (0, 0), unscaled and unkeyed, as
-// far as both reach; false when target has no pixels or its access is open.
-bool SurfaceCopyFrom(Surface& target, const Surface& source, int sourceX, int sourceY);
 // Scales sourceRect onto destination by nearest neighbour (each destination pixel takes the source
 // pixel under its centre), skipping white when the source is keyed. Nothing is drawn, and the answer
 // is false, when the destination is empty or not wholly inside target, the source rectangle is empty

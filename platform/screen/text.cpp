@@ -1,4 +1,4 @@
-#include "platform/screen/text.h"
+#include "platform/screen/text_internal.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,7 +16,7 @@ constexpr int GlyphCount = 256;
 
 struct Glyph {
   // The part of the rendered glyph whose coverage is not 0, row after row; only this part is kept: a
-  // glyph's cell is mostly blank, and at 3x the whole cells were 3 MB of the game's memory.
+  // glyph's cell is mostly blank, and at 3x whole cells would hold 3 MB of the game's memory.
   std::unique_ptr<std::uint8_t[]> ink;
   int left;  // rendered column 0 relative to the pen position
   int advance;
@@ -127,8 +127,8 @@ Font* FontCreate(const char* face, int cellHeight, std::int32_t weight) {
   // Every glyph is rendered here, so writing allocates nothing. Placing glyph surfaces at their
   // advances gives exactly the coverage of a whole-string render (checked for the printable range).
   // One glyph's 32-bit picture is held at a time, and the library's cache of rendered glyphs is emptied
-  // after each (a new size empties it): at 3x the pictures held all at once were 14 MB more at the peak,
-  // the cache 1.5 MB.
+  // after each (a new size empties it): at 3x the pictures held all at once would be 14 MB more at the
+  // peak, the cache 1.5 MB (measured).
   const SDL_Color black{0, 0, 0, 255};
   int cellAdvance = 0;
   TTF_GlyphMetrics32(ttf, ' ', nullptr, nullptr, nullptr, nullptr, &cellAdvance);

@@ -20,12 +20,6 @@ inline constexpr const char* FontGameFace = "Courier New";
 Font* FontCreate(const char* face, int cellHeight, std::int32_t weight);
 void FontDelete(Font* font);
 
-// Family and style actually used, e.g. "Liberation Mono Bold".
-const char* FontName(const Font& font);
-// Bytes its glyphs keep (their ink, a byte a pixel), for the memory figures.
-std::size_t FontHeldBytes(const Font& font);
-// Pixels from the top of the character cell to the baseline.
-int FontAscent(const Font& font);
 // Advance width in pixels of length bytes of text.
 int FontMeasure(const Font& font, const char* text, int length);
 

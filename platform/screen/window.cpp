@@ -12,7 +12,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/fatal_lines.h"
 #include "platform/system/process_internal.h"
-#include "platform/test_doors_internal.h"
+#include "platform/seam.h"
 #include "platform/system/verbose.h"
 
 namespace {
@@ -40,6 +40,8 @@ struct WindowState {
   std::int32_t pumpTaken;         // flag: this round of peeks has taken the system's events already
   std::int32_t pumpedSincePresent;  // flag: a peek took them since the last present
   std::int32_t closeWaiting;  // flag beside the queue: a close is never lost to a full one
+  std::int32_t resized;       // flag: the window changed size since the screen last took it
+  std::int32_t exposed;       // flag: the window lost what it showed since the screen last took it
   Timer timers[TimerCapacity];
 };
 
@@ -80,19 +82,23 @@ std::uint32_t KeyCode(SDL_Keycode key) {
   }
 }
 
-// Whatever the window showed may be gone or the wrong size: the next present shows all of it.
-void RequestWholeAfter(Uint8 windowEvent) {
+// Whatever the window showed may be gone or the wrong size: the facts the screen takes.
+void NoteWindowEvent(Uint8 windowEvent) {
   switch (windowEvent) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:  // the library has let the window's surface go: had again at the new size
-      PresentResized();  // a click queued behind this event is mapped with the new letterbox
-      PresentRequestWhole();
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {  // the library has let the window's surface go
+      int width = 0, height = 0;
+      SDL_GetWindowSizeInPixels(state.window, &width, &height);
+      LetterboxMeasure(width, height);  // a click queued behind this event is mapped with the new box
+      state.resized = 1;
+      state.exposed = 1;
       break;
+    }
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      PresentRequestWhole();
+      state.exposed = 1;
       break;
     default:
       break;
@@ -122,10 +128,10 @@ void PumpSystem() {
                                                                  : MessageKind::Other;
         message.x = event.button.x;
         message.y = event.button.y;
-        PresentToLogical(message.x, message.y);
+        LetterboxClickToLogical(message.x, message.y);
         break;
       case SDL_WINDOWEVENT:
-        RequestWholeAfter(event.window.event);
+        NoteWindowEvent(event.window.event);
         continue;
       case SDL_QUIT:  // the window's close; the end signals come through ProcessTakeCloseRequest
         message.kind = MessageKind::Close;
@@ -175,9 +181,7 @@ void SetIcon(SDL_Window* window, const char* file) {
 // window manager to act on the state. The window of --window is the player's to resize, maximise or make
 // full screen: the present letterboxes into whatever size it is given.
 SDL_Rect PlannedPlace(std::int32_t windowed) {
-  if (testDoors.windowWidth > 0 && testDoors.windowHeight > 0) {
-    return SDL_Rect{0, 0, testDoors.windowWidth, testDoors.windowHeight};
-  }
+  if (std::int32_t width = 0, height = 0; SeamWindowSize(width, height)) return SDL_Rect{0, 0, width, height};
   if (windowed != 0) return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight};
   SDL_Rect place{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayBounds(0, &place) != 0 || place.w <= 0 || place.h <= 0) {
@@ -198,6 +202,18 @@ VideoDriver WindowVideoDriver() {
 }
 
 bool WindowShowsNothing() { return state.showsNothing != 0; }
+
+bool WindowTakeResized() {
+  const bool resized = state.resized != 0;
+  state.resized = 0;
+  return resized;
+}
+
+bool WindowTakeExposed() {
+  const bool exposed = state.exposed != 0;
+  state.exposed = 0;
+  return exposed;
+}
 void WindowCollectEvents() { PumpSystem(); }
 
 void WindowCollectEventsOncePerFrame() {
@@ -237,7 +253,8 @@ bool WindowOpen(const char* title, std::int32_t windowed, const char* iconFile) 
   displayReached = 1;
   const SDL_Rect place = PlannedPlace(windowed);
   // A test's desktop size is a window of that size: the dummy driver's desktop is 1024 x 768 alone.
-  const bool testSize = testDoors.windowWidth > 0 && testDoors.windowHeight > 0;
+  std::int32_t testWidth = 0, testHeight = 0;
+  const bool testSize = SeamWindowSize(testWidth, testHeight);
   const Uint32 flags = windowed != 0 || testSize ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
   state.window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_SHOWN);
   if (state.window != nullptr && iconFile != nullptr) SetIcon(state.window, iconFile);
@@ -355,7 +372,7 @@ void WindowStopTimer(std::uintptr_t id) {
 }
 
 int WindowShowCursor() {
-  // The game raises the count once a frame for ever: it stops at the top instead of overflowing.
+  // Any caller may raise it without end: it stops at the top instead of overflowing.
   if (state.cursorCount < std::numeric_limits<int>::max()) ++state.cursorCount;
   if (state.window != nullptr && state.cursorCount >= 1) SDL_ShowCursor(SDL_ENABLE);
   return state.cursorCount;

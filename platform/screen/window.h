@@ -53,7 +53,6 @@ bool WindowConnect();
 bool WindowPlannedSize(std::int32_t windowed, int& width, int& height);
 // Closes everything WindowOpen made, drops waiting messages and stops every timer. Safe when closed.
 void WindowClose();
-bool WindowIsOpen();
 
 // The logical screen in window coordinates (0, 0, 1024, 768), and where it lies on the desktop in the
 // same units; both empty while no window is open.

@@ -29,12 +29,18 @@ constexpr const char* SoundStreamName = "Sounds";
 constexpr std::uint32_t LateClickMs = 150;
 // How long the end waits for an open or a close under way (a stopped sound server never ends one).
 constexpr std::uint32_t CloseBoundMs = 2000;
+// How long start-up waits for the first open (a few milliseconds on a server that answers): a stopped
+// server costs the first frame no more, and the samples are loaded once the device is open.
+constexpr std::uint32_t FirstOpenBoundMs = 500;
 
 struct SoundState {
   std::int32_t open = 0;
   std::int32_t sampleCount = 0;
   Mix_Chunk* chunks[SoundMaxSamples + 1] = {};      // [0] stays empty: index 0 is no sample
   std::uint32_t askedAt[SoundMaxSamples + 1] = {};  // SDL_GetTicks of a click waiting for the device; 0: none
+  // Samples checked while the first open was still under way, loaded once the device is open; "": none.
+  char waiting[SoundMaxSamples + 1][4096] = {};
+  std::int32_t waitingCount = 0;
 };
 
 SoundState sound;
@@ -113,11 +119,38 @@ void GroupChannels(std::int32_t index) {
   Mix_GroupChannels(first, first + SoundPlaybacksPerSample - 1, index);
 }
 
-// The device open for a click or a load; a device opened again has fresh channels, grouped again.
+// The sample's file, its header checked, read by the mixer for the open device; null when it cannot be.
+Mix_Chunk* LoadChunk(const char* path) {
+  std::FILE* stream = RegularFileOpenStream(path);
+  if (stream == nullptr) return nullptr;
+  if (!HeaderFits(stream, path)) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  SDL_RWops* file = SDL_RWFromFP(stream, SDL_TRUE);  // SDL_TRUE: closing the file closes the stream
+  if (file == nullptr) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  // Reads WAV or Ogg by content. The file is closed here, not by the mixer: asked to, it left the file
+  // open after an Ogg it could not read (72 bytes leaked, found by the fuzzer).
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
+  return chunk;
+}
+
+// The device open for a click or a load; a device opened again has fresh channels, grouped again, and
+// the samples that waited for its first open are loaded.
 bool DeviceReady() {
   bool reopened = false;
   if (!SoundDeviceReady(reopened)) return false;
   for (std::int32_t i = 1; reopened && i <= sound.sampleCount; ++i) GroupChannels(i);
+  for (std::int32_t i = 1; sound.waitingCount != 0 && i <= sound.sampleCount; ++i) {
+    if (sound.waiting[i][0] == '\0') continue;
+    sound.chunks[i] = LoadChunk(sound.waiting[i]);
+    sound.waiting[i][0] = '\0';
+    --sound.waitingCount;
+  }
   return true;
 }
 
@@ -127,12 +160,10 @@ std::int32_t SoundOpen() {
   if (sound.open) return 1;
   const SoundServerCall waiting;  // the first open, at start-up, asks the sound server
   ChooseDrivers();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   Mix_Init(MIX_INIT_OGG);
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, SoundStreamName);
-  if (!SoundDeviceOpen(SampleRate, BufferFrames, ChannelCount)) {
+  if (SoundDeviceOpen(SampleRate, BufferFrames, ChannelCount, FirstOpenBoundMs) == SoundDeviceStart::Failed) {
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;
   }
   sound.open = 1;
@@ -142,9 +173,9 @@ std::int32_t SoundOpen() {
 bool SoundClose() {
   if (!sound.open) return true;
   // Every playback stopped first. A device the server never lets go of keeps the mixer's state in use:
-  // it is left, as the process ends.
+  // it is left, as the process ends, and so are the samples it may still play, held here to the end.
   if (!SoundDeviceClose(CloseBoundMs)) {
-    sound = SoundState{};
+    sound.open = 0;
     return false;
   }
   for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {
@@ -153,28 +184,25 @@ bool SoundClose() {
   }
   sound.sampleCount = 0;
   Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   sound = SoundState{};
   return true;
 }
 
 SoundSample SoundLoad(const char* path) {
-  if (!sound.open || sound.sampleCount == SoundMaxSamples || !DeviceReady()) return {0};
-  std::FILE* stream = RegularFileOpenStream(path);
-  if (stream == nullptr) return {0};
-  if (!HeaderFits(stream, path)) {
+  if (!sound.open || sound.sampleCount == SoundMaxSamples) return {0};
+  if (!DeviceReady()) {
+    // The first open is still under way: the file is checked now and loaded once the device is open.
+    std::FILE* stream = RegularFileOpenStream(path);
+    if (stream == nullptr) return {0};
+    const bool fits = HeaderFits(stream, path);
     std::fclose(stream);
-    return {0};
+    if (!fits || std::strlen(path) >= sizeof sound.waiting[0]) return {0};
+    const std::int32_t index = ++sound.sampleCount;
+    std::strcpy(sound.waiting[index], path);
+    ++sound.waitingCount;
+    return {index};
   }
-  SDL_RWops* file = SDL_RWFromFP(stream, SDL_TRUE);  // SDL_TRUE: closing the file closes the stream
-  if (file == nullptr) {
-    std::fclose(stream);
-    return {0};
-  }
-  // Reads WAV or Ogg by content. The file is closed here, not by the mixer: asked to, it left the file
-  // open after an Ogg it could not read (72 bytes leaked, found by the fuzzer).
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
-  SDL_RWclose(file);
+  Mix_Chunk* chunk = LoadChunk(path);
   if (chunk == nullptr) return {0};
   std::int32_t index = ++sound.sampleCount;
   sound.chunks[index] = chunk;
@@ -186,6 +214,7 @@ namespace {
 
 // Starts one playback on the open device.
 void PlayNow(std::int32_t index) {
+  if (sound.chunks[index] == nullptr) return;  // waits for the device, or could not be read
   int channel = Mix_GroupAvailable(index);
   // Five already sound: the newest click matters more than the oldest one's tail.
   if (channel < 0) channel = Mix_GroupOldest(index);
@@ -212,6 +241,7 @@ std::int32_t SoundSounding() {
 
 void SoundRest() {
   if (!sound.open) return;
+  if (sound.waitingCount != 0 && SoundDeviceIsOpen()) DeviceReady();
   for (std::int32_t i = 1; i <= sound.sampleCount; ++i) {
     if (sound.askedAt[i] == 0) continue;
     if (SDL_GetTicks() - sound.askedAt[i] > LateClickMs) {  // unsigned: wraps with the count

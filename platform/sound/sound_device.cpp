@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 
 #include "platform/sound/sound_device_internal.h"
 #include "platform/system/verbose.h"
@@ -20,6 +19,9 @@ struct DeviceState {
   int opening = 0;
   int busy = 0;  // the device's thread is inside the library: the game's thread calls none of it
   int stopping = 0;
+  int started = 0;  // SDL's audio started and the device opened once, by the device's thread
+  int inited = 0;   // SDL's audio started: stopped by the close
+  int awaited = 0;  // the first open: its caller still waits for the answer
   int sampleRate = 0;
   int bufferFrames = 0;
   int channelCount = 0;
@@ -32,7 +34,9 @@ struct DeviceState {
 DeviceState device;
 std::mutex lock;
 std::condition_variable changed;
-std::thread worker;  // made at the first open, once: closes and reopens the device
+// Made at the first open, once: opens, closes and reopens the device. An SDL thread, as SDL keeps state
+// per thread (its error text) that only its own threads free at their end.
+SDL_Thread* worker = nullptr;
 
 // Opens the device at the clicks' format; 1 when it is open at the format of the first open.
 bool OpenNow() {
@@ -56,26 +60,39 @@ bool OpenNow() {
   return true;
 }
 
+// The device's thread, the first open: SDL's audio starts (its sound-server drivers connect there),
+// then the device opens. SDL's audio is stopped on the game's thread, by the close.
+bool StartAndOpen(int& inited) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  inited = 1;
+  return OpenNow();
+}
+
 // The device's thread: a close drains what the server holds (seconds on a null sink) and an open waits
 // for the sound server's answer (for as long as a stopped server stays stopped); neither holds a frame.
-void DeviceLoop() {
+int DeviceLoop(void*) {
   std::unique_lock<std::mutex> guard(lock);
   for (;;) {
     changed.wait(guard, [] { return device.closing != 0 || device.opening != 0 || device.stopping != 0; });
-    if (device.stopping != 0) return;
+    if (device.stopping != 0) return 0;
     const bool close = device.closing != 0;
     device.closing = 0;
     device.busy = 1;
     guard.unlock();
     bool opened = false;
+    int inited = device.inited;
     if (close) {
       Mix_CloseAudio();
     } else {
-      opened = OpenNow();
+      opened = inited != 0 ? OpenNow() : StartAndOpen(inited);
     }
     guard.lock();
     device.busy = 0;
+    device.inited = inited;
     if (!close) {
+      if (!opened && device.started == 0 && device.awaited == 0)
+        std::fprintf(stderr, "tessaly: the sound device did not open; the clicks stay silent\n");
+      if (opened) device.started = 1;
       device.opening = 0;
       device.fresh = opened ? 1 : 0;
       device.open.store(opened ? 1 : 0);
@@ -86,20 +103,36 @@ void DeviceLoop() {
 
 }  // namespace
 
-bool SoundDeviceOpen(int sampleRate, int bufferFrames, int channelCount) {
+SoundDeviceStart SoundDeviceOpen(int sampleRate, int bufferFrames, int channelCount, std::uint32_t boundMs) {
   device.sampleRate = sampleRate;
   device.bufferFrames = bufferFrames;
   device.channelCount = channelCount;
   device.frequency = 0;
-  if (!OpenNow()) return false;
-  device.open.store(1);
-  if (!worker.joinable()) worker = std::thread(DeviceLoop);
-  return true;
+  device.started = 0;
+  device.inited = 0;
+  if (worker == nullptr) worker = SDL_CreateThread(DeviceLoop, "tessaly-sound", nullptr);
+  if (worker == nullptr) return SoundDeviceStart::Failed;
+  std::unique_lock<std::mutex> guard(lock);
+  device.opening = 1;
+  device.awaited = 1;
+  changed.notify_all();
+  const bool answered = changed.wait_for(guard, std::chrono::milliseconds(boundMs), [] { return device.opening == 0; });
+  device.awaited = 0;
+  if (!answered) return SoundDeviceStart::Opening;
+  if (device.open.load() != 0) return SoundDeviceStart::Open;
+  device.stopping = 1;  // no device: the thread ends
+  changed.notify_all();
+  guard.unlock();
+  SDL_WaitThread(worker, nullptr);
+  worker = nullptr;
+  device.stopping = 0;
+  if (device.inited != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device.inited = 0;
+  return SoundDeviceStart::Failed;
 }
 
 bool SoundDeviceReady(bool& reopened) {
   reopened = false;
-  if (device.frequency == 0) return false;  // never opened
   if (device.open.load() != 0) {
     device.quietSince = 0;
     if (device.fresh != 0) {  // written before `open` by the device's thread, which is idle now
@@ -110,6 +143,7 @@ bool SoundDeviceReady(bool& reopened) {
   }
   // Asked of the device's thread, after a close under way: this click is late or silent.
   const std::lock_guard<std::mutex> guard(lock);
+  if (device.started == 0) return false;  // never opened, or its first open is still under way
   if (device.opening == 0) {
     device.opening = 1;
     changed.notify_all();
@@ -147,7 +181,8 @@ bool SoundDeviceClose(std::uint32_t boundMs) {
       // stand, to end with the process.
       device.stopping = 1;
       guard.unlock();
-      if (worker.joinable()) worker.detach();
+      if (worker != nullptr) SDL_DetachThread(worker);
+      worker = nullptr;
       return false;
     }
   }
@@ -158,14 +193,18 @@ bool SoundDeviceClose(std::uint32_t boundMs) {
   device.open.store(0);
   device.fresh = 0;
   device.frequency = 0;
-  if (worker.joinable()) {
+  if (worker != nullptr) {
     {
       const std::lock_guard<std::mutex> guard(lock);
       device.stopping = 1;
       changed.notify_all();
     }
-    worker.join();
+    SDL_WaitThread(worker, nullptr);
+    worker = nullptr;
   }
   device.stopping = 0;
+  if (device.inited != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device.inited = 0;
+  device.started = 0;
   return true;
 }

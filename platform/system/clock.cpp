@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/test_doors_internal.h"
+#include "platform/seam.h"
 
 namespace {
 
@@ -30,24 +30,17 @@ void SleepUntilInstant(std::int64_t instant) {
 }  // namespace
 
 std::uint32_t ClockTicks() {
-  if (testDoors.clockVirtual != 0) return testDoors.clockTicks;
+  if (std::uint32_t ticks = 0; SeamClockNow(ticks)) return ticks;
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>((Now() - start) / NanosecondsPerMillisecond));
 }
 
 void ClockSleep(std::uint32_t milliseconds) {
-  if (testDoors.clockVirtual != 0) {
-    testDoors.clockTicks += milliseconds;  // unsigned: wraps at 2^32 like the real count
-    return;
-  }
+  if (SeamClockSleep(milliseconds)) return;
   SleepUntilInstant(Now() + static_cast<std::int64_t>(milliseconds) * NanosecondsPerMillisecond);
 }
 
 void ClockSleepUntil(std::uint32_t deadline) {
-  if (testDoors.clockVirtual != 0) {
-    const std::uint32_t ahead = deadline - testDoors.clockTicks;  // unsigned: survives the wrap
-    if (ahead < 0x80000000u) testDoors.clockTicks = deadline;
-    return;
-  }
+  if (SeamClockSleepUntil(deadline)) return;
   // One reading: the count now and the instant it turned to its value.
   const std::int64_t elapsed = Now() - start;
   const std::uint32_t now = static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed / NanosecondsPerMillisecond));

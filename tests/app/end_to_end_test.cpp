@@ -22,6 +22,7 @@
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
+#include "platform/test_doors.h"
 #include "platform/screen/text.h"
 #include "tests/support/board_moves.h"
 #include "tests/support/game_process.h"

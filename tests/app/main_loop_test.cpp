@@ -17,7 +17,7 @@
 #include "app/best_score_file.h"
 #include "display/full_screen_picture.h"
 #include "app/main_loop.h"
-#include "display/frame_check.h"
+#include "tests/support/frame_check.h"
 #include "game/board.h"
 #include "game/game_files.h"
 #include "game/screen_layout.h"
@@ -633,10 +633,11 @@ TEST_F(WholeGame, TheFirstFrameDoesNotWaitForTheMusic) {
   EXPECT_GT(joinedAt, 0) << "the music never joined the game";
 }
 
-// The sound server stops while the game's thread is in a call that waits on it (the music's stop, as a
-// reopen of a stream stops it first), and an end signal comes: the watch keeps the score and ends the
-// game naming the sound server, not the display, which answers.
-TEST_F(WholeGame, AnEndSignalWhileTheSoundServerStallsAFrameNamesTheSoundServer) {
+// The sound server stops while the music plays, the music is stopped (as a reopen of a stream stops
+// it first) and an end signal comes: the stop returns at once, as every state change of the music runs
+// on its own thread, the game ends by itself, and its end names the sound server, which never lets go
+// of the music, and not the display, which answers.
+TEST_F(WholeGame, AMusicStopOnAStoppedSoundServerReturnsAtOnceAndTheEndNamesTheServer) {
   SoundServer sound;
   ASSERT_TRUE(sound.Ready()) << "no PulseAudio daemon (scripts/setup test installs it):\n" << sound.Log();
   WriteLevelWav(folder.Path() + "/tone.wav", 44100 * 4, 8000);
@@ -648,8 +649,9 @@ TEST_F(WholeGame, AnEndSignalWhileTheSoundServerStallsAFrameNamesTheSoundServer)
         ProcessPrepare();
         setenv("PULSE_SERVER", sound.Address().c_str(), 1);
         testDoors.makeMusicSink = nullptr;  // the music to the sound server
+        bool stopped = false;
         onPresent = [&](int n, const Surface&) {
-          if (n <= ZoomFrames) return;
+          if (n <= ZoomFrames || stopped) return;
           if (Audio::MusicPlaying() == 0) {  // it joins once prerolled: real time
             if (n > ZoomFrames + 2000) _exit(3);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -659,13 +661,15 @@ TEST_F(WholeGame, AnEndSignalWhileTheSoundServerStallsAFrameNamesTheSoundServer)
           sound.Pause();
           raise(SIGTERM);
           alarm(20);  // a game that never ends dies by SIGALRM instead of hanging the test
+          const auto before = std::chrono::steady_clock::now();
           MusicStop();
-          _exit(4);  // the stop came back
+          if (std::chrono::steady_clock::now() - before > std::chrono::milliseconds(500)) _exit(4);  // it waited
+          stopped = true;
         };
-        RunGame();
-        _exit(5);
+        const int status = RunGame();
+        _exit(stopped && status == 0 ? 0 : 5);
       },
-      ::testing::ExitedWithCode(1), "the sound server does not answer; the game ends");
+      ::testing::ExitedWithCode(0), "the sound server does not answer; the game ends without it");
   sound.Resume();
 }
 

@@ -11,7 +11,7 @@
 
 #include "app/game_objects.h"
 #include "app/main_loop.h"
-#include "display/frame_check.h"
+#include "tests/support/frame_check.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/screen/window.h"

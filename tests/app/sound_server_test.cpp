@@ -21,6 +21,7 @@
 #include "tests/support/desktop_parts.h"
 #include "tests/support/game_process.h"
 #include "tests/support/level_sound.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/plain_pictures.h"
 #include "tests/support/row_name.h"
 #include "tests/support/x_server.h"
@@ -298,6 +299,92 @@ TEST_F(SoundServerGame, AStoppedSoundServerHoldsNoFrame) {
   EXPECT_NE(said.find("the sound server does not answer"), std::string::npos) << said;
   EXPECT_EQ(said.find("display"), std::string::npos) << said;
 }
+
+// The music is a station that sends a few seconds and then nothing: its source gives up 2 s later
+// with an error, which stops the music, and the game reopens it a second later. The sound server is
+// stopped before that error comes: the music's stop and reopen wait on it, and the frames go on
+// meanwhile; an end signal then ends the game, naming the sound server.
+TEST_F(SoundServerGame, AStreamThatFailsWhileTheServerIsStoppedHoldsNoFrame) {
+  ASSERT_TRUE(EncodeTone(folder.Path() + "/tone.ogg", "vorbisenc ! oggmux", 20.0));
+  LoopbackServer::Options options;
+  options.body = folder.Read("tone.ogg");
+  options.firstBurst = options.body.size();  // all at once, then the line stays open and silent
+  LoopbackServer station(options);
+  folder.Write("music", station.Url("/live") + "\n");
+  const std::string errors = folder.Path() + "/errors";
+  GameProcess game;
+  ASSERT_FALSE(StartGame(game, {}, errors).empty());
+  ASSERT_GE(sound.StreamNamed("Music", 10000ms), 0) << ReadFile(errors);
+  sound.Pause();
+  std::this_thread::sleep_for(3000ms);  // the source's 2 s timeout has run out: the music stops
+  const std::vector<std::uint32_t> before = TimeNumber();
+  std::this_thread::sleep_for(2000ms);  // and is reopened
+  const std::vector<std::uint32_t> after = TimeNumber();
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(before, after) << "the time number stood still: a frame waits on the stopped sound server";
+
+  kill(game.pid, SIGTERM);
+  const int status = game.WaitForExit(30s);
+  sound.Resume();
+  const std::string said = ReadFile(errors);
+  EXPECT_EQ(status, 0) << "the game did not end by itself: " << said;
+  EXPECT_NE(said.find("the sound server does not answer"), std::string::npos) << said;
+  EXPECT_EQ(said.find("display"), std::string::npos) << said;
+}
+
+// The sound server is stopped before the game starts: start-up does not wait for it, the board comes and
+// plays, a click is silent, and an end signal, at once or in play, ends the game naming the sound server.
+struct StoppedAtStart {
+  const char* name;
+  bool signalAtOnce;  // the end signal as soon as the box is closed, while the game starts
+};
+
+const StoppedAtStart stoppedAtStarts[] = {{"SignalWhileStarting", true}, {"SignalInPlay", false}};
+
+class StoppedSoundServerAtStart : public SoundServerGame, public ::testing::WithParamInterface<StoppedAtStart> {};
+
+TEST_P(StoppedSoundServerAtStart, StartsAndEndsWithoutIt) {
+  const StoppedAtStart& row = GetParam();
+  const std::string errors = folder.Path() + "/errors";
+  sound.Pause();
+  GameProcess game;
+  if (row.signalAtOnce) {
+    game.Start(TESSALY_EXECUTABLE, {}, folder.Path(), [this, &errors] {
+      folder.SetGameEnvironment();
+      setenv("DISPLAY", server.display.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+      setenv("PULSE_SERVER", sound.Address().c_str(), 1);
+      unsetenv("SDL_VIDEODRIVER");
+      unsetenv("TESSALY_VERBOSE");
+      if (std::freopen(errors.c_str(), "w", stderr) == nullptr) _exit(126);
+    });
+    ASSERT_TRUE(CloseIntroduction(server.display));
+    // The window is there: the game catches end signals, and its sound starts now.
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;
+         GameWindow(server.display).empty() && std::chrono::steady_clock::now() < deadline;)
+      std::this_thread::sleep_for(20ms);
+  } else {
+    ASSERT_FALSE(StartGame(game, {}, errors).empty()) << "no board with the sound server stopped: " << ReadFile(errors);
+    ClickCell(0, 0);
+    const std::vector<std::uint32_t> before = TimeNumber();
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before, TimeNumber()) << "the time number stood still";
+  }
+  kill(game.pid, SIGTERM);
+  const auto signalled = std::chrono::steady_clock::now();
+  const int status = game.WaitForExit(30s);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+  sound.Resume();
+  EXPECT_EQ(status, 0) << row.name << ": the game did not end by itself";
+  EXPECT_LT(took.count(), 6000) << row.name;
+  const std::string said = ReadFile(errors);
+  EXPECT_NE(said.find("the sound server does not answer"), std::string::npos) << row.name << ": " << said;
+  EXPECT_EQ(said.find("display"), std::string::npos) << row.name << ": " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoppedSoundServerAtStart, ::testing::ValuesIn(stoppedAtStarts),
+                         RowName<StoppedAtStart>);
 
 // The processor time every thread of `pid` but its main one has used so far, in clock ticks.
 long OtherThreadsTicks(pid_t pid) {

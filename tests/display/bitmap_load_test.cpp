@@ -12,6 +12,7 @@
 #include "display/copy_bitmap.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
+#include "platform/test_doors.h"
 #include "tests/display/display_fixtures.h"
 #include "tests/support/peak_memory.h"
 #include "tools/little_endian.h"

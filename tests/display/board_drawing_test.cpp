@@ -11,6 +11,8 @@
 #include "game/board.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
+#include "platform/test_doors.h"
+#include "platform/screen/surface_internal.h"
 #include "tests/support/test_boards.h"
 
 namespace {

@@ -13,7 +13,10 @@
 #include "display_fixtures.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
+#include "platform/test_doors.h"
+#include "platform/screen/surface_internal.h"
 #include "platform/screen/text.h"
+#include "platform/screen/text_internal.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/row_name.h"
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "display/display_device.h"
-#include "display/frame_check.h"
+#include "tests/support/frame_check.h"
 #include "platform/screen/letterbox_internal.h"
 #include "platform/screen/surface.h"
+#include "platform/test_doors.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
+#include "platform/screen/surface_internal.h"
 #include "platform/test_doors.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/screen/message_box.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
+#include "platform/screen/window_internal.h"
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 #include "platform/test_doors.h"

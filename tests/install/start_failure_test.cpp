@@ -3,13 +3,20 @@
 // be made for a reason other than the disk (tests/install/disk_test.cpp has the disks that refuse it).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/start_failure.h"
 #include "game/game_files.h"
 #include "tests/support/game_process.h"
 #include "tests/support/plain_pictures.h"
 #include "tests/support/row_name.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -171,5 +178,35 @@ TEST_P(RefusedDataHome, IsSaidAtStartAndNothingIsMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RefusedDataHome, ::testing::ValuesIn(refusedHomeCases), RowName<RefusedHomeCase>);
+
+}  // namespace
+
+namespace {
+
+// On a large screen the pictures are made on their own thread while the box is up: a missing 1x picture
+// still ends the start after the box, naming its path in the failure's own box, with status 1.
+TEST(MissingPicture, OnALargeScreenIsNamedAfterTheBoxAndTheGameEndsWithStatusOne) {
+  XServer server("1920x1080x24");
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+  PlayFolder folder{play::SavePictures};
+  const char* picture = GameFilePath(GemFile(5));
+  std::filesystem::remove(folder.path / picture);
+  PlayFolder scratch;
+  const std::string said = (scratch.path / "said").string();
+  GameProcess process;
+  process.Start(TESSALY_EXECUTABLE, {}, "/", [&] {
+    UseFreshSession(scratch.Path(), server.display);
+    setenv("TESSALY_DATA_DIR", folder.path.c_str(), 1);
+    setenv("XDG_DATA_HOME", (scratch.path / "xdg").c_str(), 1);
+    if (std::freopen(said.c_str(), "w", stderr) == nullptr) _exit(126);
+  });
+  ASSERT_TRUE(CloseIntroduction(server.display)) << "the box never showed\n" << ReadFile(said);
+  // What it says is shown in a box of its own, then the game ends.
+  EXPECT_TRUE(CloseBox(server.display, StartFailureTitle)) << ReadFile(said);
+  EXPECT_EQ(process.WaitForExit(std::chrono::seconds(30)), 1) << ReadFile(said);
+  EXPECT_NE(ReadFile(said).find("the picture " + folder.Path() + "/" + picture + " is missing or cannot be read"),
+            std::string::npos)
+      << ReadFile(said);
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
+#include "platform/test_doors.h"
 #include "tests/support/play_folder.h"
 
 namespace play {

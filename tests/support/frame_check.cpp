@@ -1,11 +1,12 @@
-#include "display/frame_check.h"
+#include "tests/support/frame_check.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/screen_layout.h"
-#include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
+#include "platform/test_doors.h"
+#include "tests/support/screen_readback.h"
 
 namespace {
 
@@ -15,11 +16,19 @@ int differing = 0;
 int screensCompared = 0;
 int screensDiffering = 0;
 
+Surface* Whole(const Surface& like) { return FrameCheckEnabled() ? FrameCheckSurface(like) : nullptr; }
+
 }  // namespace
 
 void FrameCheckSetEnabled(bool enabled) {
   delete check;
   check = enabled ? new Surface(ScreenWidth, ScreenHeight, 0) : nullptr;
+  if (enabled) {
+    FrameSetCheck(Whole, FrameCheckCompareBackBuffer, FrameCheckCompareScreen);
+  } else {
+    FrameSetCheck(nullptr, nullptr, nullptr);
+  }
+  WindowSetClosingHook(ScreenReadBackStop);
   compared = 0;
   differing = 0;
   screensCompared = 0;

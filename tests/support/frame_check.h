@@ -1,7 +1,8 @@
 // The check mode: every frame the painter draws in part is also composed whole on a surface of its own;
 // the back buffer is compared with it pixel for pixel, and so is what the window shows once the frame
 // was presented (read back from the display server, the picture in its letterbox). A difference is
-// named on standard error and counted. Off unless asked for (tests run whole games with it on).
+// named on standard error and counted. Off unless asked for (tests run whole games with it on); the
+// painter reaches it through the seam (platform/seam.h), so the game holds none of it.
 #pragma once
 
 class Surface;

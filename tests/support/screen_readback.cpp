@@ -2,7 +2,10 @@
 // sees. Read into one shared-memory image kept for the window's size
 // (a plain XGetImage of 3 MB through the socket cost about 200 ms a frame on a busy machine).
 // Ours first: Xlib's None would break the present's enum.
+#include "tests/support/screen_readback.h"
+
 #include "platform/screen/present_internal.h"
+#include "platform/screen/window_internal.h"
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -70,8 +73,10 @@ XImage* ImageFor(Display* display, int width, int height) {
 
 }  // namespace
 
-bool PresentReadBackAndCompare(SDL_Window* window, const Letterbox& box, const Surface& expected,
-                               ScreenMismatch& mismatch) {
+bool ScreenCompareShown(const Surface& expected, ScreenMismatch& mismatch) {
+  SDL_Window* window = nullptr;
+  Letterbox box{};
+  if (WindowShowsNothing() || !expected.HasPixels() || !PresentShownWindow(window, box)) return false;
   const WindowRect& p = box.picture;
   if (expected.Width() != p.right - p.left || expected.Height() != p.bottom - p.top) return false;
   Display* display = nullptr;
@@ -111,4 +116,4 @@ bool PresentReadBackAndCompare(SDL_Window* window, const Letterbox& box, const S
   return true;
 }
 
-void PresentReadBackStop() { DropImage(); }
+void ScreenReadBackStop() { DropImage(); }

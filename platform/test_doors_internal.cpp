@@ -1,3 +1,0 @@
-#include "platform/test_doors_internal.h"
-
-TestDoors testDoors{};
