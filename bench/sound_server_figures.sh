@@ -10,12 +10,12 @@
 # Usage: bench/sound_server_figures.sh [build dir]   (default build/release; ROUNDS=3 SIZE=1024x768
 #        FLOOR_SOURCE=<floor.c>, by default ../shared/floor/floor.c beside the checkout)
 set -eu
-root="$(cd "$(dirname "$0")/.." && pwd)"
-. "$root/bench/x_server.sh"
+checkout="$(cd "$(dirname "$0")/.." && pwd)"
+. "$checkout/bench/x_server.sh"
 build="$(cd "${1:-build/release}" && pwd)"
 rounds="${ROUNDS:-3}"
 size="${SIZE:-1024x768}"
-floor_source="${FLOOR_SOURCE:-$root/../shared/floor/floor.c}"
+floor_source="${FLOOR_SOURCE:-$checkout/../shared/floor/floor.c}"
 game="$build/app/tessaly"
 data="$build/share/tessaly"
 [ -x "$game" ] || { echo "sound_server_figures: $game is missing (cmake --build --preset release)" >&2; exit 1; }
@@ -24,7 +24,7 @@ music=$(head -n 1 "$data/music")
 case "$music" in /*) ;; *) music="$data/$music" ;; esac
 [ -r "$music" ] || { echo "sound_server_figures: no default music at $music" >&2; exit 1; }
 [ -r "$floor_source" ] || { echo "sound_server_figures: no floor program at $floor_source (FLOOR_SOURCE)" >&2; exit 1; }
-for tool in pulseaudio pactl gst-launch-1.0 Xvfb xdotool xwininfo cc; do
+for tool in pulseaudio pactl gst-launch-1.0 Xvfb xdotool cc; do
   command -v "$tool" >/dev/null || { echo "sound_server_figures: $tool is missing (scripts/setup test)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -101,21 +101,10 @@ run_reference() {
 
 run_game() {
   start_x "$size"
-  rm -rf "$work/xdg"
-  mkdir -p "$work/xdg"
-  (cd / && SDL_AUDIODRIVER="${CLICKS_DRIVER:-pulseaudio}" XDG_DATA_HOME="$work/xdg" exec "$game" 2>>"$work/game.log") &
-  pids=$!
-  box=""
-  tries=0
-  while [ -z "$box" ]; do  # the introductory box is the one named window before the game's
-    kill -0 "$pids" 2>/dev/null || { echo "sound_server_figures: the game ended:" >&2; cat "$work/game.log" >&2; exit 1; }
-    tries=$((tries + 1))
-    [ "$tries" -le 600 ] || { echo "sound_server_figures: no introductory box within 30 s" >&2; exit 1; }
-    box=$(xwininfo -root -children 2>/dev/null | awk '/^ +0x[0-9a-f]+ "/ {print $1; exit}')
-    sleep 0.05
-  done
-  sleep 0.5  # a key sent before the box is ready for it is lost
-  xdotool key --window "$box" Return 2>/dev/null
+  # Its clicks' device on the daemon too; started as the other figure scripts start it, the box closed.
+  SDL_AUDIODRIVER="${CLICKS_DRIVER:-pulseaudio}" start_game "$game"
+  pids=$pid
+  pid=""
   # columns: the game, its X server, the daemon, wake-ups of the game and of the daemon, all
   measure "$pids" "$xvfb"
   stop

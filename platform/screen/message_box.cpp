@@ -186,18 +186,20 @@ bool Run(const char* title, const char* text, const MessageBoxIcon* icon) {
   box.picture = std::make_unique<Surface>(box.layout.width, box.layout.height, 0);
   if (!box.picture->HasPixels()) return false;
   box.Draw(icon);
+  // X11 gives a window surface of its own; left to itself SDL builds it out of a GL renderer instead
+  // (Mesa, its JIT and a thread a core, for a still picture; under the address sanitizer's unwinding
+  // allocator the JIT deadlocks on libgcc's frame-table lock) and keeps that way for every window after,
+  // the game's too, so it is refused here as the game's window surface refuses it. Wayland has no such
+  // surface: there the GL one is the only one. SDL reads the hint as it makes the first surface.
+  const bool ownSurface = WindowVideoDriver() == VideoDriver::X11;
+  if (ownSurface) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   const std::string shownTitle = MessageBoxLayoutText(title);
-  // On X11 the window's surface is shared memory of its own. Left to choose, SDL draws it through a GL
-  // renderer instead, whose software shader compiler costs start-up time and, under the address
-  // sanitizer's unwinding allocator, deadlocks on libgcc's frame-table lock.
-  if (WindowVideoDriver() == VideoDriver::X11) {
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-  }
   box.window = SDL_CreateWindow(shownTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, box.layout.width,
                                 box.layout.height, SDL_WINDOW_SHOWN);
   if (box.window == nullptr) return false;
   SDL_RaiseWindow(box.window);
   box.Present();
+  if (ownSurface) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   MessageBoxShown shown{0, 0, &box.layout, box.picture.get()};
   SDL_GetWindowPosition(box.window, &shown.x, &shown.y);
   SeamMessageBoxShown(shown);
