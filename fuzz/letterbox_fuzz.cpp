@@ -1,7 +1,8 @@
 // The mapping of a click in a window of any size to the logical screen: the letterbox of a window of
 // `width` x `height` and the logical pixel of window pixel (x, y). The picture lies inside the window,
-// fills it one way and keeps the screen's shape; a pixel of the picture acts on the logical pixel it
-// shows, and the mapping never runs backwards, on the bars too.
+// centred, of the rule's size, filling it one way unless the largest scale bounds it; a pixel of the
+// picture acts on the logical pixel drawn there, and the mapping never runs backwards, on the bars too.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,14 +34,16 @@ void CheckAxis(const Letterbox& box, std::int32_t at, bool horizontal) {
   LetterboxToLogical(box, next[0], next[1]);
   const std::int32_t logical = horizontal ? here[0] : here[1];
   const std::int32_t following = horizontal ? next[0] : next[1];
-  // One window pixel is at most a logical screen's width of logical pixels (a window 1 pixel wide).
+  // One window pixel is at most a logical screen's width of logical pixels (the smallest picture).
   if (following < logical || following > logical + ScreenWidth) __builtin_trap();
   if (at >= first && at < end) {
-    const int shown = horizontal ? LetterboxSourceX(box, at) : LetterboxSourceY(box, at);
-    if (logical < 0 || logical >= logicalSize || logical != shown) __builtin_trap();
-    static_cast<void>(horizontal ? LetterboxOnTieX(box, at) : LetterboxOnTieY(box, at));
+    // The logical pixel shown there is the one whose drawn edges hold the window pixel.
+    const std::int64_t offset = at - first;
+    if (logical < 0 || logical >= logicalSize) __builtin_trap();
+    if (ScreenScaleEdge(box.scale, logical) > offset || ScreenScaleEdge(box.scale, logical + 1) <= offset) __builtin_trap();
   }
   if (at < first && logical >= 0) __builtin_trap();  // left of or above the picture: off the screen
+  if (at >= end && logical < logicalSize) __builtin_trap();  // right of or below it: off the screen too
 }
 
 }  // namespace
@@ -60,24 +63,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t x = Position(Take(data, size)), y = Position(Take(data, size));
   Letterbox box{};
   if (!LetterboxFor(width, height, box)) {
-    if (width > 0 && height > 0 && width <= 4096 && height <= 4096) __builtin_trap();  // every desktop's size
+    // Only a window with no pixels, or one too small for the smallest picture, shows none.
+    const std::int64_t fitWidth =
+        std::min<std::int64_t>(width, static_cast<std::int64_t>(height) * ScreenWidth / ScreenHeight + 1);
+    if (width > 0 && height > 0 && fitWidth >= LetterboxSmallestWidth + 1) __builtin_trap();
     return 0;
   }
   const WindowRect& picture = box.picture;
-  // Empty only in a window 1 pixel wide, whose picture would be 3/4 of a pixel tall.
   if (picture.left < 0 || picture.top < 0 || picture.right > width || picture.bottom > height ||
-      picture.left >= picture.right || picture.top > picture.bottom || (picture.top == picture.bottom && width != 1))
+      picture.left >= picture.right || picture.top >= picture.bottom)
     __builtin_trap();
+  // Its size is the rule's, never more than the largest scale, and it fills the window one way unless
+  // that bound holds it smaller.
+  const int across = picture.right - picture.left, down = picture.bottom - picture.top;
+  if (across != ScreenScaleSize(box.scale, ScreenWidth) || down != ScreenScaleSize(box.scale, ScreenHeight)) __builtin_trap();
+  if (static_cast<std::uint64_t>(box.scale.number) > static_cast<std::uint64_t>(LetterboxLargestScale) * box.scale.unit)
+    __builtin_trap();
+  const bool bounded = ScreenScaleSame(box.scale, ScreenScale{LetterboxLargestScale, 1});
   const bool fillsWidth = picture.left == 0 && picture.right == width;
   const bool fillsHeight = picture.top == 0 && picture.bottom == height;
-  if (!fillsWidth && !fillsHeight) __builtin_trap();
+  if (!bounded && !fillsWidth && !fillsHeight) __builtin_trap();
   // Centred to a pixel, the bars of one side as wide as the other's or one pixel wider.
   const int left = picture.left, right = width - picture.right, top = picture.top, bottom = height - picture.bottom;
   if (right - left < 0 || right - left > 1 || bottom - top < 0 || bottom - top > 1) __builtin_trap();
-  // The screen's shape: 4:3 to within the pixel the shorter side is rounded to.
-  const std::int64_t across = picture.right - picture.left, down = picture.bottom - picture.top;
-  const std::int64_t skew = across * ScreenHeight - down * ScreenWidth;
-  if (skew <= -ScreenHeight || skew >= ScreenWidth) __builtin_trap();
   CheckAxis(box, x, true);
   CheckAxis(box, y, false);
   return 0;

@@ -1,5 +1,8 @@
 #include "platform/screen/letterbox_internal.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 struct Current {
@@ -33,9 +36,19 @@ bool LetterboxFor(int windowWidth, int windowHeight, Letterbox& box) {
   return true;
 }
 
+namespace {
+
+// Far off a small picture in a tall window the logical position passes 32 bits: it stays as far off.
+std::int32_t Clamped(std::int64_t logical) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(logical, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
 void LetterboxToLogical(const Letterbox& box, std::int32_t& x, std::int32_t& y) {
-  x = static_cast<std::int32_t>(ScreenScaleLogical(box.scale, static_cast<std::int64_t>(x) - box.picture.left));
-  y = static_cast<std::int32_t>(ScreenScaleLogical(box.scale, static_cast<std::int64_t>(y) - box.picture.top));
+  x = Clamped(ScreenScaleLogical(box.scale, static_cast<std::int64_t>(x) - box.picture.left));
+  y = Clamped(ScreenScaleLogical(box.scale, static_cast<std::int64_t>(y) - box.picture.top));
 }
 
 void LetterboxMeasure(int windowWidth, int windowHeight) {
