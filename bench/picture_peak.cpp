@@ -9,7 +9,7 @@
 
 #include "display/picture_file.h"
 #include "game/game_files.h"
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/surface.h"
 

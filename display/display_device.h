@@ -3,7 +3,7 @@
 // context that brackets writing on it. Every logical place and size drawn maps through Edge and Map.
 #pragma once
 
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 #include "platform/screen/surface.h"
 #include "platform/screen/window.h"
 
@@ -37,7 +37,7 @@ class DisplayDevice {
   // After the window changed size: makes the back buffer again for it and answers true (the frame is
   // then to be drawn whole, and the pictures made again when the scale changed); else false.
   bool FollowResize();
-  // The window pixel (on the back buffer) of logical edge x, by the one rule of game/screen_scale.h.
+  // The window pixel (on the back buffer) of logical edge x, by the one rule of geometry/screen_scale.h.
   int Edge(int x) const { return static_cast<int>(ScreenScaleEdge(scale, x)); }
   // A logical rectangle's window pixels: its edges mapped.
   SurfaceRect Map(const SurfaceRect& logical) const {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/game_files.h"
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 
 class DisplayDevice;
 class Surface;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/board.h"
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 
 class DisplayDevice;
 class Surface;

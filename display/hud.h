@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "game/screen_layout.h"
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 #include "platform/screen/surface.h"
 
 class DisplayDevice;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/game_files.h"
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 
 class Bitmap;
 

@@ -2,7 +2,7 @@
 // device's scale from its file (GameFile::Mark).
 #pragma once
 
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 
 class DisplayDevice;
 class Surface;

@@ -1,12 +1,11 @@
 // Where everything stands on the game's 1024 x 768 screen, and the sizes of the pictures drawn there.
 // The game, the art generator that paints res/ and the tests all read these, so the pictures and the
-// code cannot drift apart. Standard library only: every layer may include it.
+// code cannot drift apart. The screen's size is geometry/'s, shared with platform/.
 #pragma once
 
 #include <cstdint>
 
-inline constexpr int ScreenWidth = 1024;
-inline constexpr int ScreenHeight = 768;
+#include "geometry/screen_size.h"
 
 // The board's top-left corner and the side of one cell; drawing, the selection mark and the hit test
 // all use these.
@@ -23,10 +22,9 @@ inline constexpr int MarkPictureSize = CellSize + 2;
 inline constexpr int MarkOffset = -1;
 // The window's own icon, a square picture the window manager scales as it likes.
 inline constexpr int WindowIconSize = 64;
-// The message box's warning sign at 1x, a square drawn on the box's face colour, which the box fills
-// around it (0x00RRGGBB).
+// The message box's warning sign at 1x, a square drawn on the box's face colour
+// (platform/screen/message_box.h), which the box fills around it.
 inline constexpr int WarningIconSize = 32;
-inline constexpr std::uint32_t MessageBoxFaceColour = 0xF0F0F0;
 
 // The heads-up numbers: right ends at HudRight, character cell tops at HudTops (level, score, cleared
 // count, time bar), in a font of cell height HudCellHeight. One rendered line is HudTextHeight rows.
@@ -41,6 +39,6 @@ inline constexpr int ResultsScoreTop = 270;
 inline constexpr int ResultsBestTop = 435;
 
 // Every position and size above, and every place a zoomed or vanishing gem takes, at compose scale k
-// (game/compose_scale.h): the 1x value times k, so the frame at k is the 1x frame drawn k times larger,
+// (geometry/compose_scale.h): the 1x value times k, so the frame at k is the 1x frame drawn k times larger,
 // never a second layout.
 constexpr int LayoutAt(int logical, int k) { return logical * k; }

@@ -1,6 +1,7 @@
 #include "tools/warning_picture.h"
 
 #include "game/screen_layout.h"
+#include "platform/screen/message_box.h"
 #include "tools/paint_helpers.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // platform/ only: where the 1024 x 768 logical screen lies in a window of any size: scaled by one factor to
-// fit, centred, black bars on the two other sides, mapped by the one rule of game/screen_scale.h (the
+// fit, centred, black bars on the two other sides, mapped by the one rule of geometry/screen_scale.h (the
 // picture drawn at the window's own resolution and the clicks alike). The window's size is all it
 // depends on; a resized window measures it again with LetterboxFor.
 #pragma once
 
 #include <cstdint>
 
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 #include "platform/screen/window.h"
 
 // The largest scale drawn: a window larger than 4096 x 3072 shows a 4096 x 3072 picture in its middle, so

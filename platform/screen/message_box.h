@@ -3,9 +3,13 @@
 // Return, Space, Escape, a click on OK or the window's close close it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "game/compose_scale.h"
+#include "geometry/compose_scale.h"
+
+// The box's face, which it fills around the warning sign; the sign's pictures are painted on it (0x00RRGGBB).
+inline constexpr std::uint32_t MessageBoxFaceColour = 0xF0F0F0;
 
 // The warning sign: its 1x picture file (a square of side pixels, a BMP) and a larger one (a PNG), from which
 // it is made at the box's size; the 1x one when the larger is missing or damaged. Without them the box shows

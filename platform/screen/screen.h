@@ -1,11 +1,11 @@
 // The visible screen: the 1024 x 768 logical screen drawn at the window's own resolution, straight into
-// the window's surface, letterboxed by one rule (game/screen_scale.h). A present sends only the
+// the window's surface, letterboxed by one rule (geometry/screen_scale.h). A present sends only the
 // rectangles the drawing says it touched (logical, mapped by the rule), in one step, no wait for the
 // vertical blank; after an expose, a focus return or a map the whole window does. A resized window is
 // drawn again for its new size: the screen says so once (ScreenTakeResize).
 #pragma once
 
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 #include "platform/screen/surface.h"
 
 // The back buffer: with a window, a view over the picture area of the window's own surface (what the

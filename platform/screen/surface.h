@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/compose_scale.h"
-#include "game/screen_layout.h"
+#include "geometry/compose_scale.h"
+#include "geometry/screen_size.h"
 
 struct SDL_Surface;
 

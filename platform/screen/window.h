@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/screen_layout.h"  // ScreenWidth, ScreenHeight
+#include "geometry/screen_size.h"
 
 enum class MessageKind { KeyUp, Timer, LeftButtonUp, RightButtonUp, Close, Other };
 

@@ -14,7 +14,7 @@
 #include "tests/support/frame_check.h"
 #include "game/board.h"
 #include "game/screen_layout.h"
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 #include "platform/screen/letterbox_internal.h"
 #include "platform/screen/window.h"
 #include "platform/sound/music.h"

@@ -1,6 +1,6 @@
 // The compose scale k chosen from a desktop's letterbox scale: today's picture up to 1.25, then the scale
 // rounded up, at most 3.
-#include "game/compose_scale.h"
+#include "geometry/compose_scale.h"
 
 #include <gtest/gtest.h>
 

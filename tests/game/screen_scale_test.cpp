@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/screen_layout.h"
-#include "game/screen_scale.h"
+#include "geometry/screen_scale.h"
 
 namespace {
 

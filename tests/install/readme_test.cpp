@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/board.h"
-#include "game/compose_scale.h"
+#include "geometry/compose_scale.h"
 #include "game/screen_layout.h"
 #include "tests/support/play_folder.h"
 

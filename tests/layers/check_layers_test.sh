@@ -15,7 +15,7 @@ failures=0
 row() {  # row NAME EXPECTED FILE LINE [missing]: a quoted header is made in the tree unless "missing"
   name="$1" expected="$2" file="$3" line="$4" made="${5:-}"
   rm -rf "$scratch/tree"
-  for layer in game platform display audio app; do
+  for layer in geometry game platform display audio app; do
     mkdir -p "$scratch/tree/$layer"
     printf '#include <cstdint>\n' > "$scratch/tree/$layer/clean.h"
   done
@@ -52,9 +52,19 @@ row "game: a platform header"               fail game/rules.h       '#include "p
 row "game: SDL"                             fail game/rules.h       '#include <SDL.h>'
 row "game: a C header"                      fail game/rules.cpp     '#include <stdint.h>'
 row "platform: SDL"                         pass platform/x.cpp     '#include <SDL.h>'
-row "platform/screen: the screen layout"    pass platform/screen/x.h   '#include "game/screen_layout.h"'
-row "platform/screen: the compose scale"    pass platform/screen/x.cpp '#include "game/compose_scale.h"'
-row "platform/screen: the mapping rule"     pass platform/screen/x.h   '#include "game/screen_scale.h"'
+row "platform/screen: the screen layout"    fail platform/screen/x.h   '#include "game/screen_layout.h"'
+row "platform/screen: the compose scale"    fail platform/screen/x.cpp '#include "game/compose_scale.h"'
+row "platform/screen: the mapping rule"     fail platform/screen/x.h   '#include "game/screen_scale.h"'
+row "platform/screen: the geometry"         pass platform/screen/x.h   '#include "geometry/screen_scale.h"'
+row "platform/system: the geometry"         pass platform/system/x.h   '#include "geometry/screen_size.h"'
+row "game: the geometry"                    pass game/x.h              '#include "geometry/screen_size.h"'
+row "display: the geometry"                 pass display/x.cpp         '#include "geometry/compose_scale.h"'
+row "geometry: the standard library"        pass geometry/x.h          '#include <cstdint>'
+row "geometry: its own folder"              pass geometry/x.h          '#include "screen_size.h"'
+row "geometry: the game"                    fail geometry/x.h          '#include "game/screen_layout.h"'
+row "geometry: the platform"                fail geometry/x.h          '#include "platform/screen/surface.h"'
+row "geometry: SDL"                         fail geometry/x.h          '#include <SDL.h>'
+row "geometry: a C header"                  fail geometry/x.h          '#include <stdint.h>'
 row "platform/screen: the file table"       fail platform/screen/x.cpp '#include "game/game_files.h"'
 row "platform/system: the file table"       fail platform/system/x.h   '#include "game/game_files.h"'
 row "platform/sound: the board"             fail platform/sound/x.cpp  '#include "game/board.h"'
