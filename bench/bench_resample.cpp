@@ -20,9 +20,7 @@
 #include "game/screen_layout.h"
 #include "platform/screen/bitmap_resample_internal.h"
 #include "platform/screen/surface.h"
-#include "tools/art_colours.h"
-#include "tools/screen_pictures.h"
-#include "tools/sprite_pictures.h"
+#include "tests/support/picture_likeness.h"
 
 namespace {
 
@@ -32,25 +30,11 @@ double Milliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-Picture Drawn(GameFile file, int width, int height) {
-  if (file == GameFile::Background) return ScreenBackgroundPictureSized(width, height);
-  if (file == GameFile::Results) return ScreenResultsPictureSized(width, height);
-  if (file == GameFile::Mark) return SpriteMarkPictureSized(width, height);
-  return SpriteGemPictureSized(static_cast<int>(file) - static_cast<int>(GameFile::Gem0), width, height);
-}
-
-std::uint32_t AsShown(std::uint32_t rgb) { return rgb == SurfaceColorKey ? BackdropColour : rgb; }
-
 // Mean per-channel difference over the top-left width x height.
 double Difference(const Surface& made, const Picture& drawn, int width, int height) {
-  double total = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t a = AsShown(made.Pixel(x, y)), b = AsShown(drawn.At(x, y));
-      for (int shift = 0; shift <= 16; shift += 8)
-        total += std::abs(static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u));
-    }
-  return total / (3.0 * width * height);
+  return LikenessOf([&](int x, int y) { return made.Pixel(x, y); }, [&](int x, int y) { return drawn.At(x, y); }, width,
+                    height)
+      .meanDifference;
 }
 
 struct Desktop {
@@ -131,7 +115,7 @@ void CompareFilters(GameFileSet set, const char* from) {
                                    : At(GemShownSize, s);
         const int shownHeight = shownWidth == width ? height : shownWidth;
         // Each picture counts alike, whatever its size.
-        total += Difference(*made, Drawn(file, width, height), shownWidth, shownHeight);
+        total += Difference(*made, LikenessDrawn(file, width, height), shownWidth, shownHeight);
         pixels += 1;
         delete made;
       }

@@ -12,9 +12,7 @@
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "platform/screen/surface.h"
-#include "tools/art_colours.h"
-#include "tools/screen_pictures.h"
-#include "tools/sprite_pictures.h"
+#include "tests/support/picture_likeness.h"
 
 namespace {
 
@@ -29,42 +27,9 @@ class BuildPictures : public ::testing::Test {
   std::filesystem::path previous;
 };
 
-Picture Drawn(GameFile file, int width, int height) {
-  if (file == GameFile::Background) return ScreenBackgroundPictureSized(width, height);
-  if (file == GameFile::Results) return ScreenResultsPictureSized(width, height);
-  if (file == GameFile::Mark) return SpriteMarkPictureSized(width, height);
-  return SpriteGemPictureSized(static_cast<int>(file) - static_cast<int>(GameFile::Gem0), width, height);
-}
-
-// What the board shows where the key stands, so that an edge half key and half gem compares as it looks.
-std::uint32_t AsShown(std::uint32_t rgb) { return rgb == SurfaceColorKey ? BackdropColour : rgb; }
-
-int Channel(std::uint32_t rgb, int c) { return static_cast<int>((rgb >> (16 - 8 * c)) & 255u); }
-
-// The metric: the mean of the per-channel differences over the shown part, 0..255, and the share of its
-// pixels with a channel more than FarDifference away (text and outline edges a pixel apart).
-struct Likeness {
-  double meanDifference = 0;
-  double farShare = 0;
-};
-
-constexpr int FarDifference = 48;
-
 Likeness Compare(const Surface& made, const Picture& drawn, int width, int height) {
-  double total = 0;
-  int far = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      int worst = 0;
-      for (int c = 0; c < 3; ++c) {
-        const int difference = std::abs(Channel(AsShown(made.Pixel(x, y)), c) - Channel(AsShown(drawn.At(x, y)), c));
-        total += difference;
-        if (difference > worst) worst = difference;
-      }
-      if (worst > FarDifference) ++far;
-    }
-  const double pixels = static_cast<double>(width) * height;
-  return Likeness{total / (3 * pixels), far / pixels};
+  return LikenessOf([&](int x, int y) { return made.Pixel(x, y); }, [&](int x, int y) { return drawn.At(x, y); }, width,
+                    height);
 }
 
 struct Desktop {
@@ -130,10 +95,10 @@ TEST_F(BuildPictures, MadeAtEachDesktopsScaleComeCloseToTheDrawingAtThatSize) {
       ASSERT_EQ(made->Width(), width);
       ASSERT_EQ(made->Height(), height);
       const Likeness likeness =
-          Compare(*made, Drawn(c.file, width, height), At(c.shownWidth, s), At(c.shownHeight, s));
+          Compare(*made, LikenessDrawn(c.file, width, height), At(c.shownWidth, s), At(c.shownHeight, s));
       delete made;
       std::printf("%s at %s (s = %.5f): mean difference %.2f, %.2f %% of pixels beyond %d\n", c.name, desktop.name, s,
-                  likeness.meanDifference, 100 * likeness.farShare, FarDifference);
+                  likeness.meanDifference, 100 * likeness.farShare, LikenessFarDifference);
       EXPECT_LE(likeness.meanDifference, c.meanLimit) << c.name << " at " << desktop.name;
       EXPECT_LE(likeness.farShare, c.farLimit) << c.name << " at " << desktop.name;
     }
@@ -147,7 +112,7 @@ TEST_F(BuildPictures, AnotherKindIsFarOffAtEachDesktopsScale) {
     const int side = At(GemPictureSize, s);
     Surface* made = Made(GemFile(1), side, side);
     ASSERT_NE(made, nullptr) << desktop.name;
-    const Likeness likeness = Compare(*made, Drawn(GemFile(0), side, side), At(GemShownSize, s), At(GemShownSize, s));
+    const Likeness likeness = Compare(*made, LikenessDrawn(GemFile(0), side, side), At(GemShownSize, s), At(GemShownSize, s));
     delete made;
     EXPECT_GT(likeness.meanDifference, 8.0) << desktop.name;
     EXPECT_GT(likeness.farShare, 0.1) << desktop.name;

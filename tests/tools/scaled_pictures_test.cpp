@@ -9,42 +9,23 @@
 #include "game/game_files.h"
 #include "game/screen_layout.h"
 #include "res_files.h"
-#include "tools/art_colours.h"
+#include "tests/support/picture_likeness.h"
 
 namespace {
 
-// What the board shows where the key stands, so that an edge half key and half gem averages as it looks.
-std::uint32_t AsShown(std::uint32_t rgb) { return rgb == 0xFFFFFFu ? BackdropColour : rgb; }
-
-int Channel(std::uint32_t rgb, int c) { return static_cast<int>((rgb >> (16 - 8 * c)) & 255u); }
-
-struct Likeness {
-  double meanDifference = 0;  // mean over pixels and channels, 0..255
-  double farShare = 0;        // share of pixels with a channel more than FarDifference away
-};
-
-constexpr int FarDifference = 48;
-
 // The k-times picture area-filtered down to 1x, against the 1x picture, over the top-left width x height.
 Likeness Compare(const Image& one, const Image& large, int k, int width, int height) {
-  double total = 0;
-  int far = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      int worst = 0;
-      for (int c = 0; c < 3; ++c) {
-        int sum = 0;
-        for (int dy = 0; dy < k; ++dy)
-          for (int dx = 0; dx < k; ++dx) sum += Channel(AsShown(large.At(k * x + dx, k * y + dy)), c);
-        const int filtered = (sum + k * k / 2) / (k * k);
-        const int difference = std::abs(filtered - Channel(AsShown(one.At(x, y)), c));
-        total += difference;
-        if (difference > worst) worst = difference;
-      }
-      if (worst > FarDifference) ++far;
+  const auto filtered = [&](int x, int y) {
+    std::uint32_t rgb = 0;
+    for (int c = 0; c < 3; ++c) {
+      int sum = 0;
+      for (int dy = 0; dy < k; ++dy)
+        for (int dx = 0; dx < k; ++dx) sum += LikenessChannel(LikenessAsShown(large.At(k * x + dx, k * y + dy)), c);
+      rgb |= static_cast<std::uint32_t>((sum + k * k / 2) / (k * k)) << (16 - 8 * c);
     }
-  const double pixels = static_cast<double>(width) * height;
-  return Likeness{total / (3 * pixels), far / pixels};
+    return rgb;
+  };
+  return LikenessOf(filtered, [&](int x, int y) { return one.At(x, y); }, width, height);
 }
 
 struct ScaledCase {
@@ -83,7 +64,7 @@ TEST(ScaledPictures, AreaFilteredDownComeCloseToTheOneTimesPicture) {
       ASSERT_EQ(large.height, LayoutAt(one.height, k)) << c.name << " at " << k;
       const Likeness likeness = Compare(one, large, k, c.shownWidth, c.shownHeight);
       std::printf("%s at %dx: mean difference %.2f, %.2f %% of pixels beyond %d\n", c.name, k, likeness.meanDifference,
-                  100 * likeness.farShare, FarDifference);
+                  100 * likeness.farShare, LikenessFarDifference);
       EXPECT_LE(likeness.meanDifference, c.meanLimit) << c.name << " at " << k;
       EXPECT_LE(likeness.farShare, c.farLimit) << c.name << " at " << k;
     }
