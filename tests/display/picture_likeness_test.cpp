@@ -50,31 +50,10 @@ double ScaleOf(const Desktop& desktop) {
 
 int At(int logical, double s) { return static_cast<int>(std::lround(logical * s)); }
 
-struct PictureCase {
-  const char* name;
-  GameFile file;
-  int shownWidth;  // the part the game shows, at 1x
-  int shownHeight;
-  // The tolerances: this art measured at most a mean of 1.00 and 0.84 % far off for a full screen (text
-  // edges), 1.32 and 0.62 % for a gem or the mark (the 800 x 600 gems, from the 3x set, at 0.26); set a
-  // margin above.
-  double meanLimit;
-  double farLimit;
-};
-
-const PictureCase pictureCases[] = {
-    {"Background", GameFile::Background, ScreenWidth, ScreenHeight, 1.5, 0.015},
-    {"Results", GameFile::Results, ScreenWidth, ScreenHeight, 1.5, 0.015},
-    {"Gem0", GemFile(0), GemShownSize, GemShownSize, 2.0, 0.01},
-    {"Gem1", GemFile(1), GemShownSize, GemShownSize, 2.0, 0.01},
-    {"Gem2", GemFile(2), GemShownSize, GemShownSize, 2.0, 0.01},
-    {"Gem3", GemFile(3), GemShownSize, GemShownSize, 2.0, 0.01},
-    {"Gem4", GemFile(4), GemShownSize, GemShownSize, 2.0, 0.01},
-    {"Gem5", GemFile(5), GemShownSize, GemShownSize, 2.0, 0.01},
-    {"Gem6", GemFile(6), GemShownSize, GemShownSize, 2.0, 0.01},
-    {"Gem7", GemFile(7), GemShownSize, GemShownSize, 2.0, 0.01},
-    {"Mark", GameFile::Mark, MarkPictureSize, MarkPictureSize, 2.0, 0.01},
-};
+// This art measured at most a mean of 1.00 and 0.84 % far off for a full screen (text edges), 1.32 and
+// 0.62 % for a gem or the mark (the 800 x 600 gems, from the 3x set, at 0.26); the limits keep a margin.
+constexpr LikenessLimits fullScreenLimits{1.5, 0.015};
+constexpr LikenessLimits spriteLimits{2.0, 0.01};
 
 Surface* Made(GameFile file, int width, int height) {
   Bitmap* bitmap = PictureLoadSized(file, width, height);
@@ -87,7 +66,8 @@ Surface* Made(GameFile file, int width, int height) {
 TEST_F(BuildPictures, MadeAtEachDesktopsScaleComeCloseToTheDrawingAtThatSize) {
   for (const Desktop& desktop : desktops) {
     const double s = ScaleOf(desktop);
-    for (const PictureCase& c : pictureCases) {
+    for (const LikenessPicture& c : LikenessPictures) {
+      const LikenessLimits& limits = c.fullScreen ? fullScreenLimits : spriteLimits;
       const GameFileRow& row = GameFileOf(c.file);
       const int width = At(row.width, s), height = At(row.height, s);
       Surface* made = Made(c.file, width, height);
@@ -99,8 +79,8 @@ TEST_F(BuildPictures, MadeAtEachDesktopsScaleComeCloseToTheDrawingAtThatSize) {
       delete made;
       std::printf("%s at %s (s = %.5f): mean difference %.2f, %.2f %% of pixels beyond %d\n", c.name, desktop.name, s,
                   likeness.meanDifference, 100 * likeness.farShare, LikenessFarDifference);
-      EXPECT_LE(likeness.meanDifference, c.meanLimit) << c.name << " at " << desktop.name;
-      EXPECT_LE(likeness.farShare, c.farLimit) << c.name << " at " << desktop.name;
+      EXPECT_LE(likeness.meanDifference, limits.mean) << c.name << " at " << desktop.name;
+      EXPECT_LE(likeness.farShare, limits.far) << c.name << " at " << desktop.name;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "game/game_files.h"
+#include "game/screen_layout.h"
 #include "tools/art_colours.h"
 #include "tools/screen_pictures.h"
 #include "tools/sprite_pictures.h"
@@ -51,3 +52,33 @@ inline Picture LikenessDrawn(GameFile file, int width, int height) {
   if (file == GameFile::Mark) return SpriteMarkPictureSized(width, height);
   return SpriteGemPictureSized(static_cast<int>(file) - static_cast<int>(GameFile::Gem0), width, height);
 }
+
+// The pictures the game draws at a scale, each with the part of it the game shows at 1x. A full-screen
+// picture (text edges) and a sprite take tolerances of their own.
+struct LikenessPicture {
+  const char* name;
+  GameFile file;
+  int shownWidth;
+  int shownHeight;
+  bool fullScreen;
+};
+
+inline constexpr LikenessPicture LikenessPictures[] = {
+    {"Background", GameFile::Background, ScreenWidth, ScreenHeight, true},
+    {"Results", GameFile::Results, ScreenWidth, ScreenHeight, true},
+    {"Gem0", GemFile(0), GemShownSize, GemShownSize, false},
+    {"Gem1", GemFile(1), GemShownSize, GemShownSize, false},
+    {"Gem2", GemFile(2), GemShownSize, GemShownSize, false},
+    {"Gem3", GemFile(3), GemShownSize, GemShownSize, false},
+    {"Gem4", GemFile(4), GemShownSize, GemShownSize, false},
+    {"Gem5", GemFile(5), GemShownSize, GemShownSize, false},
+    {"Gem6", GemFile(6), GemShownSize, GemShownSize, false},
+    {"Gem7", GemFile(7), GemShownSize, GemShownSize, false},
+    {"Mark", GameFile::Mark, MarkPictureSize, MarkPictureSize, false},
+};
+
+// How far a comparison may go: the mean difference and the share of pixels far off.
+struct LikenessLimits {
+  double mean;
+  double far;
+};

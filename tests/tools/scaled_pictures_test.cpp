@@ -28,33 +28,14 @@ Likeness Compare(const Image& one, const Image& large, int k, int width, int hei
   return LikenessOf(filtered, [&](int x, int y) { return one.At(x, y); }, width, height);
 }
 
-struct ScaledCase {
-  const char* name;
-  GameFile file;
-  int shownWidth;  // the part the game shows, at 1x
-  int shownHeight;
-  // The tolerances: measured on this art at 2x and 3x (when the 2x set was drawn too), a mean of at most 0.43 for a gem or the mark and 0.98
-  // for a full screen (text edges), with 0 and 0.89 % of pixels far off; set a margin above.
-  double meanLimit;
-  double farLimit;
-};
-
-const ScaledCase scaledCases[] = {
-    {"Background", GameFile::Background, ScreenWidth, ScreenHeight, 1.5, 0.015},
-    {"Results", GameFile::Results, ScreenWidth, ScreenHeight, 1.5, 0.015},
-    {"Gem0", GemFile(0), GemShownSize, GemShownSize, 1.0, 0.005},
-    {"Gem1", GemFile(1), GemShownSize, GemShownSize, 1.0, 0.005},
-    {"Gem2", GemFile(2), GemShownSize, GemShownSize, 1.0, 0.005},
-    {"Gem3", GemFile(3), GemShownSize, GemShownSize, 1.0, 0.005},
-    {"Gem4", GemFile(4), GemShownSize, GemShownSize, 1.0, 0.005},
-    {"Gem5", GemFile(5), GemShownSize, GemShownSize, 1.0, 0.005},
-    {"Gem6", GemFile(6), GemShownSize, GemShownSize, 1.0, 0.005},
-    {"Gem7", GemFile(7), GemShownSize, GemShownSize, 1.0, 0.005},
-    {"Mark", GameFile::Mark, MarkPictureSize, MarkPictureSize, 1.0, 0.005},
-};
+// Measured on this art at 2x and 3x: a mean of at most 0.43 for a gem or the mark and 0.98 for a full
+// screen (text edges), with 0 and 0.89 % of pixels far off; the limits keep a margin.
+constexpr LikenessLimits fullScreenLimits{1.5, 0.015};
+constexpr LikenessLimits spriteLimits{1.0, 0.005};
 
 TEST(ScaledPictures, AreaFilteredDownComeCloseToTheOneTimesPicture) {
-  for (const ScaledCase& c : scaledCases) {
+  for (const LikenessPicture& c : LikenessPictures) {
+    const LikenessLimits& limits = c.fullScreen ? fullScreenLimits : spriteLimits;
     const Image one = LoadPicture(c.file);
     ASSERT_FALSE(one.pixels.empty()) << c.name;
     {
@@ -65,8 +46,8 @@ TEST(ScaledPictures, AreaFilteredDownComeCloseToTheOneTimesPicture) {
       const Likeness likeness = Compare(one, large, k, c.shownWidth, c.shownHeight);
       std::printf("%s at %dx: mean difference %.2f, %.2f %% of pixels beyond %d\n", c.name, k, likeness.meanDifference,
                   100 * likeness.farShare, LikenessFarDifference);
-      EXPECT_LE(likeness.meanDifference, c.meanLimit) << c.name << " at " << k;
-      EXPECT_LE(likeness.farShare, c.farLimit) << c.name << " at " << k;
+      EXPECT_LE(likeness.meanDifference, limits.mean) << c.name << " at " << k;
+      EXPECT_LE(likeness.farShare, limits.far) << c.name << " at " << k;
     }
   }
 }
