@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -159,6 +160,22 @@ TEST_P(UnkeptScore, TheGamePlaysWithTheBundledMusicAndSaysItOnce) {
     std::filesystem::copy_file(TESSALY_EXECUTABLE, game);
     chmod(game.c_str(), 0755);
   }
+  // The sanitizer build's leak suppressions lie in the checkout, which "nobody" may not reach (a clone in
+  // a folder of mode 0700): the game gets a copy beside its own.
+  std::string leakOptions;
+  if (const char* options = std::getenv("LSAN_OPTIONS"); asNobody && options != nullptr) {
+    leakOptions = options;
+    const std::string key = "suppressions=";
+    if (const std::size_t at = leakOptions.find(key); at != std::string::npos) {
+      const std::size_t from = at + key.size(), end = leakOptions.find(':', from);
+      const std::string file = leakOptions.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      const std::filesystem::path copy = scratch.path / "lsan.supp";
+      std::error_code error;
+      std::filesystem::copy_file(file, copy, error);
+      chmod(copy.c_str(), 0644);
+      leakOptions.replace(from, file.size(), copy.string());
+    }
+  }
   const std::string said = (scratch.path / "said").string();
   GameProcess process;
   process.Start(game, {}, "/", [&] {
@@ -167,6 +184,7 @@ TEST_P(UnkeptScore, TheGamePlaysWithTheBundledMusicAndSaysItOnce) {
     setenv("TESSALY_DATA_DIR", data.path.c_str(), 1);
     setenv("XDG_DATA_HOME", disk.c_str(), 1);
     if (std::freopen(said.c_str(), "w", stderr) == nullptr) _exit(126);
+    if (!leakOptions.empty()) setenv("LSAN_OPTIONS", leakOptions.c_str(), 1);
     if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(124);
   });
   if (!CloseIntroduction(server.display)) {
